@@ -3,19 +3,31 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QLockFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
-#include <QThread>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+// Plain Unix sockets and flock() rather than Qt Network: the program would
+// otherwise load Qt Network and its Kerberos and proxy libraries at every
+// start for one local socket.
 namespace app {
 namespace {
 
 const QByteArray KnockMessage = QByteArrayLiteral("raise\n");
+constexpr int MaxKnockBytes = 64;
 // A later copy gives up on a copy that does not answer well within the
 // two seconds it has to end in.
 constexpr int KnockBudgetMs = 1500;
@@ -29,6 +41,51 @@ QString stateFolder()
         folder = QDir::tempPath();
     return folder;
 }
+
+// False when the path does not fit a socket address.
+bool socketAddress(const QString& path, sockaddr_un& address)
+{
+    const QByteArray name = QFile::encodeName(path);
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (name.isEmpty() || static_cast<std::size_t>(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+    return true;
+}
+
+// One knocking copy's connection: read until a whole line, then hang up.
+class Caller : public QSocketNotifier {
+public:
+    Caller(int fd, std::function<void()> onKnock, QObject* parent)
+        : QSocketNotifier(fd, QSocketNotifier::Read, parent), onKnock_(std::move(onKnock))
+    {
+        connect(this, &QSocketNotifier::activated, this, &Caller::read);
+    }
+    ~Caller() override { ::close(static_cast<int>(socket())); }
+
+private:
+    void read()
+    {
+        char buffer[MaxKnockBytes];
+        const ssize_t got = ::recv(static_cast<int>(socket()), buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        if (got > 0)
+            line_.append(buffer, got);
+        const bool whole = line_.contains('\n');
+        if (!whole && got > 0 && line_.size() < MaxKnockBytes)
+            return;
+        setEnabled(false);
+        deleteLater();
+        // Only a whole knock counts; anything else is ignored.
+        if (line_ == KnockMessage && onKnock_)
+            onKnock_();
+    }
+
+    std::function<void()> onKnock_;
+    QByteArray line_;
+};
 
 } // namespace
 
@@ -54,67 +111,83 @@ SingleInstance::SingleInstance(const QString& storePath, QObject* parent) : QObj
 
 SingleInstance::~SingleInstance()
 {
-    if (server_)
-        server_->close();
+    delete listening_;
+    if (serverFd_ >= 0) {
+        ::close(serverFd_);
+        ::unlink(QFile::encodeName(serverName()).constData());
+    }
+    if (lockFd_ >= 0)
+        ::close(lockFd_); // releases the lock
 }
 
 bool SingleInstance::claim()
 {
-    lock_ = std::make_unique<QLockFile>(lockPath());
-    // A lock left by a copy that was killed names a process that is gone;
-    // QLockFile sees that and takes it over at once.
-    lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0)) {
-        if (lock_->error() == QLockFile::LockFailedError) {
-            if (!knock())
-                qWarning("quorvexa: another copy holds %s but does not answer", qPrintable(lockPath()));
-            return false;
-        }
-        // The lock cannot be made at all (no writable folder): run without.
+    // The kernel drops the lock with the process, so a copy that was
+    // killed never blocks the next start.
+    lockFd_ = ::open(QFile::encodeName(lockPath()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lockFd_ < 0)
+        return true; // no writable folder: run without
+    if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        const bool taken = errno == EWOULDBLOCK;
+        ::close(lockFd_);
+        lockFd_ = -1;
+        if (!taken)
+            return true;
+        if (!knock())
+            qWarning("quorvexa: another copy holds %s but does not answer", qPrintable(lockPath()));
+        return false;
+    }
+
+    sockaddr_un address;
+    if (!socketAddress(serverName(), address))
+        return true;
+    serverFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (serverFd_ < 0)
+        return true;
+    // A socket file left by a killed copy would block bind(); with the lock
+    // held it can only be such a leftover.
+    ::unlink(address.sun_path);
+    if (::bind(serverFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::chmod(address.sun_path, S_IRUSR | S_IWUSR) != 0 || ::listen(serverFd_, 8) != 0) {
+        ::close(serverFd_);
+        serverFd_ = -1;
         return true;
     }
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    // A socket file left by a killed copy would block listen().
-    QLocalServer::removeServer(serverName());
-    if (server_->listen(serverName()))
-        connect(server_, &QLocalServer::newConnection, this, &SingleInstance::answer);
+    listening_ = new QSocketNotifier(serverFd_, QSocketNotifier::Read, this);
+    connect(listening_, &QSocketNotifier::activated, this, &SingleInstance::answer);
     return true;
 }
 
 bool SingleInstance::knock()
 {
+    sockaddr_un address;
+    if (!socketAddress(serverName(), address))
+        return false;
     // The first copy may hold the lock a moment before it listens.
     const QDeadlineTimer deadline(KnockBudgetMs);
     while (!deadline.hasExpired()) {
-        QLocalSocket socket;
-        socket.connectToServer(serverName());
-        if (socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) {
-            socket.write(KnockMessage);
-            const bool sent = socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
-            socket.disconnectFromServer();
-            return sent;
-        }
-        QThread::msleep(50);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return false;
+        bool sent = false;
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+            sent = ::send(fd, KnockMessage.constData(), static_cast<std::size_t>(KnockMessage.size()), MSG_NOSIGNAL)
+                == KnockMessage.size();
+        ::close(fd);
+        if (sent)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
 }
 
 void SingleInstance::answer()
 {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        const auto read = [this, socket] {
-            // Only a whole knock counts; anything else is ignored.
-            if (!socket->canReadLine())
-                return;
-            const QByteArray line = socket->readLine(64);
-            socket->disconnectFromServer();
-            if (line == KnockMessage && onKnock_)
-                onKnock_();
-        };
-        connect(socket, &QLocalSocket::readyRead, this, read);
-        read(); // the knock may be there already
+    for (;;) {
+        const int fd = ::accept4(serverFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
+        new Caller(fd, [this] { if (onKnock_) onKnock_(); }, this);
     }
 }
 

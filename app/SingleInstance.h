@@ -6,10 +6,8 @@
 #include <QString>
 
 #include <functional>
-#include <memory>
 
-class QLocalServer;
-class QLockFile;
+class QSocketNotifier;
 
 namespace app {
 
@@ -37,8 +35,9 @@ private:
     void answer();
 
     QString base_;
-    std::unique_ptr<QLockFile> lock_;
-    QLocalServer* server_ = nullptr;
+    int lockFd_ = -1;
+    int serverFd_ = -1;
+    QSocketNotifier* listening_ = nullptr;
     std::function<void()> onKnock_;
 };
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,10 +49,23 @@ void SingleInstanceTest::aSecondClaimOnTheSameStoreKnocks()
     }
     QTRY_COMPARE(knocks, 3);
 
+    // Only the whole knock raises the window; other talk, or none, is dropped.
+    for (const QByteArray& talk : {QByteArray("hello\n"), QByteArray("raise"), QByteArray(200, 'x'), QByteArray()}) {
+        QLocalSocket caller;
+        caller.connectToServer(first.serverName());
+        QVERIFY(caller.waitForConnected(2000));
+        caller.write(talk);
+        QVERIFY(caller.waitForBytesWritten(2000) || talk.isEmpty());
+        caller.disconnectFromServer();
+    }
+    app::SingleInstance last(store);
+    QVERIFY(!last.claim());
+    QTRY_COMPARE(knocks, 4);
+
     // Another store, or a store that is not there yet, is another copy's business.
     app::SingleInstance other(dir.path() + QStringLiteral("/Database/Other.edb"));
     QVERIFY(other.claim());
-    QCOMPARE(knocks, 3);
+    QCOMPARE(knocks, 4);
 }
 
 void SingleInstanceTest::theProgramRunsOncePerStore()
