@@ -3,7 +3,7 @@
 
 namespace look {
 
-// The program's icon in every size it is drawn at; set once with
+// The program's icon in the sizes windows draw it at; set once with
 // QApplication::setWindowIcon, every window shows it.
 QIcon programIcon();
 
