@@ -100,6 +100,7 @@ MainWindow::MainWindow(store::QuestionStore& store) : gui::Window(mainWindowDef)
 
     rippleTimer_ = new QTimer(this);
     rippleTimer_->setObjectName(QStringLiteral("时钟1"));
+    rippleTimer_->setInterval(5);
 
     // Blue text on white, 16-pixel font; the skin must not override it.
     detailBox_->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255); background-color: white;"));
@@ -183,9 +184,20 @@ void MainWindow::created()
 {
     // The steps run in this order and none looks at another's outcome; the
     // music and the store were set going when the window was built. The
-    // timer's first tick comes from the event loop, after WaterInit.
+    // timer and the water go on just after the window is first drawn, so
+    // decoding the water's picture does not hold up the first paint.
     look::applySkin(look::DefaultSkin);
-    rippleTimer_->start(5);
+    waterWanted_ = true;
+    setUpWater();
+}
+
+void MainWindow::setUpWater()
+{
+    if (!waterWanted_ || !paintDone_ || waterUp_)
+        return;
+    waterUp_ = true;
+    // The timer's first tick comes from the event loop, after WaterInit.
+    rippleTimer_->start();
     look::initRipple();
     look::releaseRipplePicture();
 }
@@ -264,7 +276,11 @@ bool MainWindow::event(QEvent* event)
     if (event->type() == QEvent::Paint && !painted_) {
         painted_ = true;
         // Once this paint is done and on its way to the screen.
-        QTimer::singleShot(0, this, [this] { firstPaint_.set_value(); });
+        QTimer::singleShot(0, this, [this] {
+            firstPaint_.set_value();
+            paintDone_ = true;
+            setUpWater();
+        });
     }
     return gui::Window::event(event);
 }

@@ -58,6 +58,7 @@ private:
     void onSelectionChanged();
     bool keywordBoxKey(QKeyEvent* event);
     void showCount(const QString& keyword);
+    void setUpWater();
 
     store::QuestionStore& store_;
     QString storePath_;
@@ -65,6 +66,10 @@ private:
     // Ready once the window has been drawn; the music waits for it.
     std::promise<void> firstPaint_;
     bool painted_ = false;
+    // The water waits for both the created handler and the first paint.
+    bool waterWanted_ = false;
+    bool paintDone_ = false;
+    bool waterUp_ = false;
     bool storeReady_ = false;
     QLineEdit* keywordBox_;
     gui::ListBox* resultList_;

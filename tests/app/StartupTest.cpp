@@ -1,5 +1,5 @@
 // Start-up against a recording stand-in for libwater.so and a recording MP3
-// player: the skin and the ripple come before the first paint, the music
+// player: the skin comes before the first paint and the water right after, the music
 // and the store are set going while the window is built, and a keyword typed
 // before the store is ready is searched once it is.
 #include "AppFixture.h"
@@ -90,11 +90,12 @@ void StartupTest::creationSteps()
     QVERIFY(f.store.isOpen());
     QVERIFY(f.boxes.empty());
 
-    // Skin and ripple are in place before the window is first drawn.
+    // The skin is in place before the window is first drawn; the water is
+    // set up just after, so the first paint does not wait for it.
     QTRY_VERIFY(firstPaint.painted);
     qApp->removeEventFilter(&firstPaint);
     QVERIFY(firstPaint.skinned);
-    QVERIFY(firstPaint.waterCalls >= 1);
+    QCOMPARE(firstPaint.waterCalls, 0);
 
     // The music's thread brings up the sound only once the window is drawn.
     QTRY_COMPARE(player.calls(), QStringList{QStringLiteral("play -1 %1/music/Nimbrela.mp3").arg(f.runDir.path())});
