@@ -75,8 +75,10 @@ them. The interface is in Chinese.")
 # The libraries come from what the program links; the CJK font, the Chinese
 # texts of Qt's own dialogs and the X11 platform plugin are read at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# SDL is loaded when the music first plays, so the library scan cannot see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-translations-l10n, qt6-qpa-plugins, libsdl2-2.0-0")
+# Libraries loaded on first use rather than at start, which the library scan
+# cannot see: SDL and libmpg123 when the music first plays, SQLCipher when the
+# store opens, libxlsxwriter and libcsv for export and import.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-translations-l10n, qt6-qpa-plugins, libsdl2-2.0-0, libmpg123-0, libsqlcipher0, libxlsxwriter4, libcsv3")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)
