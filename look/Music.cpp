@@ -2,15 +2,20 @@
 
 #include "gui/Window.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QStandardPaths>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <future>
 #include <memory>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
@@ -121,6 +126,34 @@ private:
     void* mpg123Library_ = nullptr;
 };
 
+// Whether anything here could take the sound: a sound card, a sound server's
+// socket, a sound configuration of the user's, a driver chosen for SDL. SDL
+// links PulseAudio, whose libraries stay mapped once loaded, so on a machine
+// with none of these (containers, CI, remote machines) SDL is not loaded.
+bool soundOutputMayExist()
+{
+    for (const char* chosen : {"SDL_AUDIODRIVER", "PULSE_SERVER", "PIPEWIRE_REMOTE"}) {
+        if (qEnvironmentVariableIsSet(chosen))
+            return true;
+    }
+    const QStringList playbackDevices = QDir(QStringLiteral("/dev/snd")).entryList({QStringLiteral("pcmC*p")}, QDir::System);
+    if (!playbackDevices.isEmpty())
+        return true;
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty())
+        runtime = QStringLiteral("/run/user/%1").arg(::getuid());
+    const QStringList places{
+        runtime + QStringLiteral("/pulse/native"),
+        runtime + QStringLiteral("/pipewire-0"),
+        QStringLiteral("/run/pulse/native"),
+        QStringLiteral("/dev/dsp"),
+        QStringLiteral("/etc/asound.conf"),
+        QDir::homePath() + QStringLiteral("/.asoundrc"),
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/pulse/client.conf"),
+    };
+    return std::any_of(places.begin(), places.end(), [](const QString& place) { return QFileInfo::exists(place); });
+}
+
 // libmpg123 decoding straight into an SDL audio device, with only SDL's
 // audio subsystem. (SDL_mixer would do the same but brings some twenty
 // codec libraries into the process for one MP3.) Everything is opened on
@@ -135,6 +168,8 @@ public:
     void play(int repeatCount, const QString& path) override
     {
         closeTrack();
+        if (!audioUp_ && !soundOutputMayExist())
+            return;
         if (!openAudio() || !openTrack(repeatCount, path))
             shutDown();
     }

@@ -86,6 +86,14 @@ bool mapped(const QString& library)
     return !mappedLibraries().values().filter(QLatin1Char('/') + library).isEmpty();
 }
 
+// What a machine that cannot take sound lacks beyond a user's environment.
+bool machineHasSound()
+{
+    return !QDir(QStringLiteral("/dev/snd")).entryList({QStringLiteral("pcmC*p")}, QDir::System).isEmpty()
+        || QFileInfo::exists(QStringLiteral("/etc/asound.conf")) || QFileInfo::exists(QStringLiteral("/run/pulse/native"))
+        || QFileInfo::exists(QStringLiteral("/dev/dsp"));
+}
+
 // A run directory holding the music as the program lays it out.
 QString layOutMusic(const QTemporaryDir& runDir)
 {
@@ -207,7 +215,10 @@ void MusicTest::noSoundDeviceIsNoMusicAndNoFuss_data()
     QTest::newRow("a device that cannot be opened") << QStringLiteral("disk") << QStringLiteral("/") << mp3;
     QTest::newRow("no music file") << QStringLiteral("dummy") << QString() << QByteArray();
     QTest::newRow("a broken music file") << QStringLiteral("dummy") << QString() << QByteArray(5000, '\xff');
+    // No driver chosen, no sound server: SDL is not even loaded.
+    QTest::newRow("no sign of sound") << QString() << QString() << mp3;
 }
+
 
 void MusicTest::noSoundDeviceIsNoMusicAndNoFuss()
 {
@@ -219,10 +230,20 @@ void MusicTest::noSoundDeviceIsNoMusicAndNoFuss()
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QV_MUSIC_CHILD"), QStringLiteral("1"));
-        environment.insert(QStringLiteral("SDL_AUDIODRIVER"), driver);
         environment.insert(QStringLiteral("SDL_DISKAUDIOFILE"), output);
-        QTemporaryDir runtimeDir; // keeps Qt from remarking on its absence
+        // An empty one also keeps Qt from remarking on its absence.
+        QTemporaryDir runtimeDir;
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
+        QTemporaryDir home;
+        environment.insert(QStringLiteral("HOME"), home.path());
+        for (const char* setting : {"PULSE_SERVER", "PIPEWIRE_REMOTE", "XDG_CONFIG_HOME"})
+            environment.remove(QString::fromLatin1(setting));
+        if (!driver.isNull())
+            environment.insert(QStringLiteral("SDL_AUDIODRIVER"), driver);
+        else if (machineHasSound())
+            QSKIP("this machine has a sound card or server");
+        else
+            environment.remove(QStringLiteral("SDL_AUDIODRIVER"));
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
         const QString function = QString::fromLatin1(QTest::currentTestFunction());
@@ -251,8 +272,10 @@ void MusicTest::noSoundDeviceIsNoMusicAndNoFuss()
     std::signal(SIGINT, SIG_DFL);
     // SDL links PulseAudio, whose libraries cannot be unloaded (they are
     // marked NODELETE): loaded here first, what is left beside them is what
-    // the player left.
-    QVERIFY(::dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL));
+    // the player left. Without a driver chosen SDL must not come at all.
+    const bool sdlComes = qEnvironmentVariableIsSet("SDL_AUDIODRIVER");
+    if (sdlComes)
+        QVERIFY(::dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL));
     const QSet<QString> librariesBefore = mappedLibraries();
     look::startBackgroundMusic();
     look::waitForMusicStart();
@@ -260,6 +283,7 @@ void MusicTest::noSoundDeviceIsNoMusicAndNoFuss()
     // The failed start left nothing of SDL and the decoder behind: no
     // library, no Ctrl+C handler.
     QVERIFY(!mapped(QStringLiteral("libSDL2-2.0.so")));
+    QCOMPARE(mapped(QStringLiteral("libpulse.so")), sdlComes);
     QVERIFY2((mappedLibraries() - librariesBefore).isEmpty(),
              qPrintable((mappedLibraries() - librariesBefore).values().join(QLatin1Char(' '))));
     QVERIFY(handlerIsDefault(SIGINT));
