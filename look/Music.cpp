@@ -2,15 +2,20 @@
 
 #include "gui/Window.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QStandardPaths>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <future>
-#include <type_traits>
+#include <memory>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
@@ -22,74 +27,199 @@ int musicPlaying = 0;
 
 namespace {
 
-// SDL and everything it links (X11 and Wayland pieces, PulseAudio, codec
-// libraries) is loaded on the music's own thread when the music starts, not
-// by the loader before the window can be built.
-struct SdlAudio {
-    decltype(&SDL_SetHint) setHint = nullptr;
-    decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
-    decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
-    decltype(&SDL_OpenAudioDevice) openAudioDevice = nullptr;
-    decltype(&SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
-    decltype(&SDL_CloseAudioDevice) closeAudioDevice = nullptr;
+// The name the header gives a function: mpg123.h may map mpg123_open to
+// mpg123_open_64 for large files, and dlsym needs the name the library exports.
+#define QV_SYMBOL_NAME(function) QV_SYMBOL_TEXT(function)
+#define QV_SYMBOL_TEXT(function) #function
 
-    // Null when the library or one of its functions is missing.
-    static const SdlAudio* load()
+// SDL with everything it links (X11 and Wayland pieces, PulseAudio, ALSA,
+// codec libraries), and libmpg123: loaded on the music's own thread when the
+// music starts, not by the loader before the window can be built, and
+// unloaded again when nothing can play. (PulseAudio's libraries, and the
+// codecs they link, libmpg123 among them, are marked NODELETE and stay.)
+class SoundLibraries {
+public:
+    struct Sdl {
+        decltype(&SDL_SetHint) setHint = nullptr;
+        decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
+        decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
+        decltype(&SDL_Quit) quit = nullptr;
+        decltype(&SDL_OpenAudioDevice) openAudioDevice = nullptr;
+        decltype(&SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
+        decltype(&SDL_CloseAudioDevice) closeAudioDevice = nullptr;
+    } sdl;
+
+    struct Mpg123 {
+        decltype(&mpg123_init) init = nullptr;
+        decltype(&mpg123_new) newHandle = nullptr;
+        decltype(&mpg123_param) param = nullptr;
+        decltype(&mpg123_open) open = nullptr;
+        decltype(&mpg123_getformat) getFormat = nullptr;
+        decltype(&mpg123_format_none) formatNone = nullptr;
+        decltype(&mpg123_format) format = nullptr;
+        decltype(&mpg123_read) read = nullptr;
+        decltype(&mpg123_seek) seek = nullptr;
+        decltype(&mpg123_close) close = nullptr;
+        decltype(&mpg123_delete) deleteHandle = nullptr;
+    } mpg123;
+
+    // Null when a library or one of its functions is missing.
+    static std::unique_ptr<SoundLibraries> load()
     {
-        static const SdlAudio* loaded = [] () -> const SdlAudio* {
-            void* library = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-            if (!library)
-                return nullptr;
-            static SdlAudio sdl;
-            const auto bind = [library](auto& function, const char* name) {
-                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
-                return function != nullptr;
-            };
-            const bool all = bind(sdl.setHint, "SDL_SetHint") && bind(sdl.initSubSystem, "SDL_InitSubSystem")
-                && bind(sdl.quitSubSystem, "SDL_QuitSubSystem") && bind(sdl.openAudioDevice, "SDL_OpenAudioDevice")
-                && bind(sdl.pauseAudioDevice, "SDL_PauseAudioDevice")
-                && bind(sdl.closeAudioDevice, "SDL_CloseAudioDevice");
-            return all ? &sdl : nullptr;
-        }();
-        return loaded;
+        std::unique_ptr<SoundLibraries> libraries(new SoundLibraries);
+        libraries->sdlLibrary_ = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        libraries->mpg123Library_ = ::dlopen("libmpg123.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!libraries->bindAll())
+            return nullptr;
+        // Needed before the first handle by libmpg123 before 1.27, a no-op since.
+        if (libraries->mpg123.init() != MPG123_OK)
+            return nullptr;
+        return libraries;
     }
+
+    ~SoundLibraries()
+    {
+        if (mpg123Library_)
+            ::dlclose(mpg123Library_);
+        if (sdlLibrary_)
+            ::dlclose(sdlLibrary_);
+    }
+
+    SoundLibraries(const SoundLibraries&) = delete;
+    SoundLibraries& operator=(const SoundLibraries&) = delete;
+
+private:
+    SoundLibraries() = default;
+
+    bool bindAll()
+    {
+#define QV_BIND(library, member, function) bind(library, member, QV_SYMBOL_NAME(function))
+        return QV_BIND(sdlLibrary_, sdl.setHint, SDL_SetHint)
+            && QV_BIND(sdlLibrary_, sdl.initSubSystem, SDL_InitSubSystem)
+            && QV_BIND(sdlLibrary_, sdl.quitSubSystem, SDL_QuitSubSystem)
+            && QV_BIND(sdlLibrary_, sdl.quit, SDL_Quit)
+            && QV_BIND(sdlLibrary_, sdl.openAudioDevice, SDL_OpenAudioDevice)
+            && QV_BIND(sdlLibrary_, sdl.pauseAudioDevice, SDL_PauseAudioDevice)
+            && QV_BIND(sdlLibrary_, sdl.closeAudioDevice, SDL_CloseAudioDevice)
+            && QV_BIND(mpg123Library_, mpg123.init, mpg123_init)
+            && QV_BIND(mpg123Library_, mpg123.newHandle, mpg123_new)
+            && QV_BIND(mpg123Library_, mpg123.param, mpg123_param)
+            && QV_BIND(mpg123Library_, mpg123.open, mpg123_open)
+            && QV_BIND(mpg123Library_, mpg123.getFormat, mpg123_getformat)
+            && QV_BIND(mpg123Library_, mpg123.formatNone, mpg123_format_none)
+            && QV_BIND(mpg123Library_, mpg123.format, mpg123_format)
+            && QV_BIND(mpg123Library_, mpg123.read, mpg123_read)
+            && QV_BIND(mpg123Library_, mpg123.seek, mpg123_seek)
+            && QV_BIND(mpg123Library_, mpg123.close, mpg123_close)
+            && QV_BIND(mpg123Library_, mpg123.deleteHandle, mpg123_delete);
+#undef QV_BIND
+    }
+
+    template <typename Function>
+    static bool bind(void* library, Function& function, const char* name)
+    {
+        function = library ? reinterpret_cast<Function>(::dlsym(library, name)) : nullptr;
+        return function != nullptr;
+    }
+
+    void* sdlLibrary_ = nullptr;
+    void* mpg123Library_ = nullptr;
 };
+
+// Whether anything here could take the sound: a sound card, a sound server's
+// socket, a sound configuration of the user's, a driver chosen for SDL. SDL
+// links PulseAudio, whose libraries stay mapped once loaded, so on a machine
+// with none of these (containers, CI, remote machines) SDL is not loaded.
+bool soundOutputMayExist()
+{
+    for (const char* chosen : {"SDL_AUDIODRIVER", "PULSE_SERVER", "PIPEWIRE_REMOTE"}) {
+        if (qEnvironmentVariableIsSet(chosen))
+            return true;
+    }
+    const QStringList playbackDevices = QDir(QStringLiteral("/dev/snd")).entryList({QStringLiteral("pcmC*p")}, QDir::System);
+    if (!playbackDevices.isEmpty())
+        return true;
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty())
+        runtime = QStringLiteral("/run/user/%1").arg(::getuid());
+    const QStringList places{
+        runtime + QStringLiteral("/pulse/native"),
+        runtime + QStringLiteral("/pipewire-0"),
+        QStringLiteral("/run/pulse/native"),
+        QStringLiteral("/dev/dsp"),
+        QStringLiteral("/etc/asound.conf"),
+        QDir::homePath() + QStringLiteral("/.asoundrc"),
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/pulse/client.conf"),
+    };
+    return std::any_of(places.begin(), places.end(), [](const QString& place) { return QFileInfo::exists(place); });
+}
 
 // libmpg123 decoding straight into an SDL audio device, with only SDL's
 // audio subsystem. (SDL_mixer would do the same but brings some twenty
 // codec libraries into the process for one MP3.) Everything is opened on
 // the first play, so a program that never plays never touches the sound
-// device.
+// device; whatever keeps a play from sounding shuts it all down again. A
+// later play tries afresh; pause and resume never do: they run on the GUI
+// thread, and nothing has changed since the play that failed.
 class SdlPlayer : public Mp3Player {
 public:
-    ~SdlPlayer() override
-    {
-        closeTrack();
-        if (audioUp_)
-            sdl_->quitSubSystem(SDL_INIT_AUDIO);
-    }
+    ~SdlPlayer() override { shutDown(); }
 
     void play(int repeatCount, const QString& path) override
     {
         closeTrack();
-        if (!openAudio())
+        if (!audioUp_ && !soundOutputMayExist())
             return;
+        if (!openAudio() || !openTrack(repeatCount, path))
+            shutDown();
+    }
+
+    void pause() override
+    {
+        if (device_)
+            libraries_->sdl.pauseAudioDevice(device_, 1);
+    }
+
+    void resume() override
+    {
+        if (device_)
+            libraries_->sdl.pauseAudioDevice(device_, 0);
+    }
+
+private:
+    bool openAudio()
+    {
+        if (audioUp_)
+            return true;
+        if (!libraries_)
+            libraries_ = SoundLibraries::load();
+        if (!libraries_)
+            return false;
+        // SDL would otherwise install its own SIGINT/SIGTERM handlers
+        // (audio brings up its event subsystem) and swallow Ctrl+C.
+        libraries_->sdl.setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        audioUp_ = libraries_->sdl.initSubSystem(SDL_INIT_AUDIO) == 0;
+        return audioUp_;
+    }
+
+    bool openTrack(int repeatCount, const QString& path)
+    {
+        const SoundLibraries::Mpg123& mpg = libraries_->mpg123;
         int error = MPG123_OK;
-        decoder_ = mpg123_new(nullptr, &error);
+        decoder_ = mpg.newHandle(nullptr, &error);
+        if (!decoder_)
+            return false;
         // A missing or broken file is silence, not lines on the terminal.
-        if (decoder_)
-            mpg123_param(decoder_, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+        mpg.param(decoder_, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
         long rate = 0;
         int channels = 0;
         int encoding = 0;
-        if (!decoder_ || mpg123_open(decoder_, QFile::encodeName(path).constData()) != MPG123_OK
-            || mpg123_getformat(decoder_, &rate, &channels, &encoding) != MPG123_OK) {
-            closeTrack();
-            return;
-        }
+        if (mpg.open(decoder_, QFile::encodeName(path).constData()) != MPG123_OK
+            || mpg.getFormat(decoder_, &rate, &channels, &encoding) != MPG123_OK)
+            return false;
         // 16-bit stereo at the file's own rate (a mono file is doubled).
-        mpg123_format_none(decoder_);
-        mpg123_format(decoder_, rate, MPG123_STEREO, MPG123_ENC_SIGNED_16);
+        mpg.formatNone(decoder_);
+        mpg.format(decoder_, rate, MPG123_STEREO, MPG123_ENC_SIGNED_16);
         repeatsLeft_ = repeatCount;
         SDL_AudioSpec wanted{};
         wanted.freq = static_cast<int>(rate);
@@ -98,55 +228,38 @@ public:
         wanted.samples = 2048;
         wanted.callback = &SdlPlayer::fill;
         wanted.userdata = this;
-        device_ = sdl_->openAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-        if (device_ == 0) {
-            closeTrack();
-            // A device that cannot be opened leaves nothing of SDL behind.
-            sdl_->quitSubSystem(SDL_INIT_AUDIO);
-            audioUp_ = false;
-            return;
-        }
-        sdl_->pauseAudioDevice(device_, 0);
-    }
-
-    void pause() override
-    {
-        if (device_)
-            sdl_->pauseAudioDevice(device_, 1);
-    }
-
-    void resume() override
-    {
-        if (device_)
-            sdl_->pauseAudioDevice(device_, 0);
-    }
-
-private:
-    bool openAudio()
-    {
-        if (audioUp_)
-            return true;
-        sdl_ = SdlAudio::load();
-        if (!sdl_)
+        device_ = libraries_->sdl.openAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        if (device_ == 0)
             return false;
-        // SDL would otherwise install its own SIGINT/SIGTERM handlers
-        // (audio brings up its event subsystem) and swallow Ctrl+C.
-        sdl_->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        audioUp_ = sdl_->initSubSystem(SDL_INIT_AUDIO) == 0;
-        return audioUp_;
+        libraries_->sdl.pauseAudioDevice(device_, 0);
+        return true;
     }
 
     void closeTrack()
     {
         // Closing the device first: its thread must be done with the decoder.
         if (device_)
-            sdl_->closeAudioDevice(device_);
+            libraries_->sdl.closeAudioDevice(device_);
         device_ = 0;
         if (decoder_) {
-            mpg123_close(decoder_);
-            mpg123_delete(decoder_);
+            libraries_->mpg123.close(decoder_);
+            libraries_->mpg123.deleteHandle(decoder_);
         }
         decoder_ = nullptr;
+    }
+
+    // Nothing of SDL stays behind: SDL_Quit joins the threads it started
+    // (the audio thread, PulseAudio's main loop) before the code they run
+    // is unmapped.
+    void shutDown()
+    {
+        closeTrack();
+        if (audioUp_) {
+            libraries_->sdl.quitSubSystem(SDL_INIT_AUDIO);
+            libraries_->sdl.quit();
+        }
+        audioUp_ = false;
+        libraries_.reset();
     }
 
     // On SDL's audio thread: decoded samples, from the start again at the
@@ -154,12 +267,13 @@ private:
     static void fill(void* self, Uint8* out, int length)
     {
         auto* player = static_cast<SdlPlayer*>(self);
+        const SoundLibraries::Mpg123& mpg = player->libraries_->mpg123;
         std::size_t done = 0;
         const auto wanted = static_cast<std::size_t>(length);
         bool rewound = false;
         while (done < wanted) {
             std::size_t got = 0;
-            const int result = mpg123_read(player->decoder_, out + done, wanted - done, &got);
+            const int result = mpg.read(player->decoder_, out + done, wanted - done, &got);
             done += got;
             if (result == MPG123_OK || result == MPG123_NEW_FORMAT || got > 0) {
                 rewound = false;
@@ -171,13 +285,13 @@ private:
                 break;
             if (player->repeatsLeft_ > 0)
                 --player->repeatsLeft_;
-            mpg123_seek(player->decoder_, 0, SEEK_SET);
+            mpg.seek(player->decoder_, 0, SEEK_SET);
             rewound = true;
         }
         std::memset(out + done, 0, wanted - done);
     }
 
-    const SdlAudio* sdl_ = nullptr;
+    std::unique_ptr<SoundLibraries> libraries_;
     bool audioUp_ = false;
     SDL_AudioDeviceID device_ = 0;
     mpg123_handle* decoder_ = nullptr;

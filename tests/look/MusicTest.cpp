@@ -6,14 +6,15 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
-#define SDL_MAIN_HANDLED
-#include <SDL.h>
-
 #include <algorithm>
 #include <csignal>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -65,6 +66,43 @@ private:
 };
 
 constexpr qint64 BytesPerSecond = 44100 * 2 * 2;
+
+// The files of the shared libraries the process maps.
+QSet<QString> mappedLibraries()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QSet<QString> libraries;
+    if (maps.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : maps.readAll().split('\n')) {
+            if (line.contains(".so"))
+                libraries << QString::fromLocal8Bit(line.mid(line.lastIndexOf(' ') + 1));
+        }
+    }
+    return libraries;
+}
+
+bool mapped(const QString& library)
+{
+    return !mappedLibraries().values().filter(QLatin1Char('/') + library).isEmpty();
+}
+
+// What a machine that cannot take sound lacks beyond a user's environment.
+bool machineHasSound()
+{
+    return !QDir(QStringLiteral("/dev/snd")).entryList({QStringLiteral("pcmC*p")}, QDir::System).isEmpty()
+        || QFileInfo::exists(QStringLiteral("/etc/asound.conf")) || QFileInfo::exists(QStringLiteral("/run/pulse/native"))
+        || QFileInfo::exists(QStringLiteral("/dev/dsp"));
+}
+
+// A run directory holding the music as the program lays it out.
+QString layOutMusic(const QTemporaryDir& runDir)
+{
+    QDir(runDir.path()).mkpath(QStringLiteral("music"));
+    const QString path = runDir.filePath(QStringLiteral("music/Nimbrela.mp3"));
+    QFile::copy(QStringLiteral(QV_MUSIC_FILE), path);
+    gui::setRunDirectory(runDir.path());
+    return path;
+}
 
 bool handlerIsDefault(int signal)
 {
@@ -168,9 +206,19 @@ void MusicTest::noSoundDeviceIsNoMusicAndNoFuss_data()
 {
     QTest::addColumn<QString>("driver");
     QTest::addColumn<QString>("output");
-    QTest::newRow("no sound system") << QStringLiteral("no-such-driver") << QString();
-    QTest::newRow("a device that cannot be opened") << QStringLiteral("disk") << QStringLiteral("/");
+    QTest::addColumn<QByteArray>("music"); // null: no file
+    const QByteArray mp3 = [] {
+        QFile file(QStringLiteral(QV_MUSIC_FILE));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QTest::newRow("no sound system") << QStringLiteral("no-such-driver") << QString() << mp3;
+    QTest::newRow("a device that cannot be opened") << QStringLiteral("disk") << QStringLiteral("/") << mp3;
+    QTest::newRow("no music file") << QStringLiteral("dummy") << QString() << QByteArray();
+    QTest::newRow("a broken music file") << QStringLiteral("dummy") << QString() << QByteArray(5000, '\xff');
+    // No driver chosen, no sound server: SDL is not even loaded.
+    QTest::newRow("no sign of sound") << QString() << QString() << mp3;
 }
+
 
 void MusicTest::noSoundDeviceIsNoMusicAndNoFuss()
 {
@@ -182,8 +230,20 @@ void MusicTest::noSoundDeviceIsNoMusicAndNoFuss()
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QV_MUSIC_CHILD"), QStringLiteral("1"));
-        environment.insert(QStringLiteral("SDL_AUDIODRIVER"), driver);
         environment.insert(QStringLiteral("SDL_DISKAUDIOFILE"), output);
+        // An empty one also keeps Qt from remarking on its absence.
+        QTemporaryDir runtimeDir;
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
+        QTemporaryDir home;
+        environment.insert(QStringLiteral("HOME"), home.path());
+        for (const char* setting : {"PULSE_SERVER", "PIPEWIRE_REMOTE", "XDG_CONFIG_HOME"})
+            environment.remove(QString::fromLatin1(setting));
+        if (!driver.isNull())
+            environment.insert(QStringLiteral("SDL_AUDIODRIVER"), driver);
+        else if (machineHasSound())
+            QSKIP("this machine has a sound card or server");
+        else
+            environment.remove(QStringLiteral("SDL_AUDIODRIVER"));
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
         const QString function = QString::fromLatin1(QTest::currentTestFunction());
@@ -193,38 +253,55 @@ void MusicTest::noSoundDeviceIsNoMusicAndNoFuss()
         const QByteArray log = child.readAll();
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, log.constData());
         QVERIFY2(log.contains("PASS   : MusicTest::noSoundDeviceIsNoMusicAndNoFuss("), log.constData());
+        // Not a word from the sound libraries or the decoder.
+        static const QRegularExpression testOutput(QStringLiteral("^(\\*{9} |Config: |PASS   : |Totals: )"));
+        for (const QString& line : QString::fromLocal8Bit(log).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            QVERIFY2(testOutput.match(line).hasMatch(), log.constData());
         return;
     }
+    QFETCH(QByteArray, music);
     QTemporaryDir runDir;
-    QDir(runDir.path()).mkpath(QStringLiteral("music"));
-    QVERIFY(QFile::copy(QStringLiteral(QV_MUSIC_FILE), runDir.filePath(QStringLiteral("music/Nimbrela.mp3"))));
-    gui::setRunDirectory(runDir.path());
+    const QString musicPath = layOutMusic(runDir);
+    QFile::remove(musicPath);
+    if (!music.isNull()) {
+        QFile file(musicPath);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(music) == music.size());
+    }
     QPushButton button(PlayingCaption);
 
     std::signal(SIGINT, SIG_DFL);
+    // SDL links PulseAudio, whose libraries cannot be unloaded (they are
+    // marked NODELETE): loaded here first, what is left beside them is what
+    // the player left. Without a driver chosen SDL must not come at all.
+    const bool sdlComes = qEnvironmentVariableIsSet("SDL_AUDIODRIVER");
+    if (sdlComes)
+        QVERIFY(::dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL));
+    const QSet<QString> librariesBefore = mappedLibraries();
     look::startBackgroundMusic();
     look::waitForMusicStart();
     QCOMPARE(look::musicPlaying, 1);
-    // The failed start left nothing of SDL behind, Ctrl+C included.
-    QCOMPARE(SDL_WasInit(SDL_INIT_EVERYTHING), Uint32(0));
+    // The failed start left nothing of SDL and the decoder behind: no
+    // library, no Ctrl+C handler.
+    QVERIFY(!mapped(QStringLiteral("libSDL2-2.0.so")));
+    QCOMPARE(mapped(QStringLiteral("libpulse.so")), sdlComes);
+    QVERIFY2((mappedLibraries() - librariesBefore).isEmpty(),
+             qPrintable((mappedLibraries() - librariesBefore).values().join(QLatin1Char(' '))));
     QVERIFY(handlerIsDefault(SIGINT));
     look::toggleBackgroundMusic(button);
     QCOMPARE(button.text(), PausedCaption);
     look::toggleBackgroundMusic(button);
     QCOMPARE(button.text(), PlayingCaption);
     QCOMPARE(look::musicPlaying, 1);
-    // Another start tries again and fails as quietly.
+    // Another start loads them again, fails as quietly and unloads again.
     look::startBackgroundMusic();
     look::waitForMusicStart();
-    QCOMPARE(SDL_WasInit(SDL_INIT_EVERYTHING), Uint32(0));
+    QVERIFY((mappedLibraries() - librariesBefore).isEmpty());
 }
 
 void MusicTest::realPlaybackPausesAndResumes()
 {
     QTemporaryDir runDir;
-    QDir(runDir.path()).mkpath(QStringLiteral("music"));
-    QVERIFY(QFile::copy(QStringLiteral(QV_MUSIC_FILE), runDir.filePath(QStringLiteral("music/Nimbrela.mp3"))));
-    gui::setRunDirectory(runDir.path());
+    QVERIFY(QFile::exists(layOutMusic(runDir)));
     // Started from elsewhere: the file is found through the run directory.
     QTemporaryDir elsewhere;
     QDir::setCurrent(elsewhere.path());
@@ -252,10 +329,22 @@ void MusicTest::realPlaybackPausesAndResumes()
     const qint64 end = settled + BytesPerSecond / 2;
     QTRY_VERIFY_WITH_TIMEOUT(output.size() >= end, 10000);
     QVERIFY2(!output.soundIn(settled, end), "samples kept flowing while paused");
+    QVERIFY2(mapped(QStringLiteral("libSDL2-2.0.so")) && mapped(QStringLiteral("libmpg123.so")), "unloaded while paused");
 
     look::toggleBackgroundMusic(button);
     const qint64 resumedAt = output.size();
     QTRY_VERIFY_WITH_TIMEOUT(output.soundIn(resumedAt, output.size()), 10000);
+
+    // A play that cannot sound stops the music and unloads everything, its
+    // threads stopped first; the next play brings it all back.
+    look::playMp3(-1, runDir.filePath(QStringLiteral("music/missing.mp3")));
+    QVERIFY(!mapped(QStringLiteral("libSDL2-2.0.so")));
+    look::resumeMp3();
+    QFile::remove(outputPath);
+    look::startBackgroundMusic();
+    look::waitForMusicStart();
+    QVERIFY(mapped(QStringLiteral("libSDL2-2.0.so")));
+    QTRY_VERIFY_WITH_TIMEOUT(output.soundIn(0, output.size()), 10000);
 }
 
 QTEST_MAIN(MusicTest)
