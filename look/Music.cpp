@@ -126,10 +126,25 @@ private:
     void* mpg123Library_ = nullptr;
 };
 
+// Whether a PulseAudio client configuration names a server to use.
+bool namesPulseServer(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.startsWith("default-server") && line.contains('='))
+            return true;
+    }
+    return false;
+}
+
 // Whether anything here could take the sound: a sound card, a sound server's
-// socket, a sound configuration of the user's, a driver chosen for SDL. SDL
-// links PulseAudio, whose libraries stay mapped once loaded, so on a machine
-// with none of these (containers, CI, remote machines) SDL is not loaded.
+// socket or a configured one, a sound configuration of the user's, a driver
+// chosen for SDL. SDL links PulseAudio, whose libraries stay mapped once
+// loaded, so on a machine with none of these (containers, CI, remote
+// machines) SDL is not loaded.
 bool soundOutputMayExist()
 {
     for (const char* chosen : {"SDL_AUDIODRIVER", "PULSE_SERVER", "PIPEWIRE_REMOTE"}) {
@@ -151,7 +166,13 @@ bool soundOutputMayExist()
         QDir::homePath() + QStringLiteral("/.asoundrc"),
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/pulse/client.conf"),
     };
-    return std::any_of(places.begin(), places.end(), [](const QString& place) { return QFileInfo::exists(place); });
+    if (std::any_of(places.begin(), places.end(), [](const QString& place) { return QFileInfo::exists(place); }))
+        return true;
+    QStringList pulseSettings{QStringLiteral("/etc/pulse/client.conf")};
+    const QDir pulseParts(QStringLiteral("/etc/pulse/client.conf.d"));
+    for (const QString& part : pulseParts.entryList({QStringLiteral("*.conf")}, QDir::Files))
+        pulseSettings << pulseParts.filePath(part);
+    return std::any_of(pulseSettings.begin(), pulseSettings.end(), namesPulseServer);
 }
 
 // libmpg123 decoding straight into an SDL audio device, with only SDL's
