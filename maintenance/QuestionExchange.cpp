@@ -1,5 +1,7 @@
 #include "QuestionExchange.h"
 
+#include "ExchangeLibraries.h"
+
 #include "store/FieldLimits.h"
 #include "store/QuestionStore.h"
 #include "store/TextCodec.h"
@@ -137,6 +139,10 @@ std::string decodeCsvText(std::string_view bytes)
 bool parseCsv(std::string_view utf8, std::vector<CsvRow>& rows, std::string& error)
 {
     rows.clear();
+    if (!csvLoaded()) {
+        error = "缺少读取 CSV 文件所需的 libcsv 组件";
+        return false;
+    }
     // Physical lines, so every row can name the line it starts on even when
     // a quoted cell holds line breaks.
     std::vector<std::string_view> lines;
@@ -302,6 +308,10 @@ std::string csvText(const std::vector<PlainQuestion>& questions)
 
 bool writeXlsx(const std::string& path, const std::vector<PlainQuestion>& questions, std::string& error)
 {
+    if (!xlsxwriterLoaded()) {
+        error = "缺少生成 Excel 工作簿所需的 libxlsxwriter 组件";
+        return false;
+    }
     // Written beside the target and renamed into place, so a failure never
     // leaves half a workbook under the chosen name.
     const std::string partial = path + ".part";
