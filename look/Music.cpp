@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <future>
 #include <memory>
+#include <string_view>
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -126,6 +128,21 @@ private:
     void* mpg123Library_ = nullptr;
 };
 
+// The names in `folder` with the given start and end. (QDir's name filters
+// would bring in the regular expression engine, half a megabyte, for this.)
+QStringList namesIn(const char* folder, std::string_view start, std::string_view end)
+{
+    QStringList names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() >= start.size() + end.size() && name.compare(0, start.size(), start) == 0
+            && name.compare(name.size() - end.size(), end.size(), end) == 0)
+            names << QFile::decodeName(name.c_str());
+    }
+    return names;
+}
+
 // Whether a PulseAudio client configuration names a server to use.
 bool namesPulseServer(const QString& path)
 {
@@ -151,8 +168,7 @@ bool soundOutputMayExist()
         if (qEnvironmentVariableIsSet(chosen))
             return true;
     }
-    const QStringList playbackDevices = QDir(QStringLiteral("/dev/snd")).entryList({QStringLiteral("pcmC*p")}, QDir::System);
-    if (!playbackDevices.isEmpty())
+    if (!namesIn("/dev/snd", "pcmC", "p").isEmpty())
         return true;
     QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (runtime.isEmpty())
@@ -169,9 +185,8 @@ bool soundOutputMayExist()
     if (std::any_of(places.begin(), places.end(), [](const QString& place) { return QFileInfo::exists(place); }))
         return true;
     QStringList pulseSettings{QStringLiteral("/etc/pulse/client.conf")};
-    const QDir pulseParts(QStringLiteral("/etc/pulse/client.conf.d"));
-    for (const QString& part : pulseParts.entryList({QStringLiteral("*.conf")}, QDir::Files))
-        pulseSettings << pulseParts.filePath(part);
+    for (const QString& part : namesIn("/etc/pulse/client.conf.d", "", ".conf"))
+        pulseSettings << QStringLiteral("/etc/pulse/client.conf.d/") + part;
     return std::any_of(pulseSettings.begin(), pulseSettings.end(), namesPulseServer);
 }
 
