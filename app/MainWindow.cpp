@@ -130,8 +130,12 @@ MainWindow::MainWindow(store::QuestionStore& store) : gui::Window(mainWindowDef)
 
 MainWindow::~MainWindow()
 {
-    if (!painted_)
-        firstPaint_.set_value();
+    // A window that goes before its first paint has been drawn abandons the
+    // promise, which tells the music's thread not to start at all. Either
+    // way that thread is done before the window is: it uses libraries that
+    // the end of the program takes down.
+    firstPaint_ = std::promise<void>();
+    look::waitForMusicStart();
     // The store outlives the window; the thread must not outlive it either.
     if (storeOpening_.valid())
         storeOpening_.wait();

@@ -372,8 +372,13 @@ void startBackgroundMusic(std::shared_future<void> notBefore)
 {
     waitForMusicStart();
     musicStart() = std::async(std::launch::async, [notBefore, path = gui::runDirectory() + QStringLiteral("/music/Nimbrela.mp3")] {
-        if (notBefore.valid())
-            notBefore.wait_for(std::chrono::seconds(1));
+        if (notBefore.valid() && notBefore.wait_for(std::chrono::seconds(1)) == std::future_status::ready) {
+            try {
+                notBefore.get();
+            } catch (const std::future_error&) {
+                return; // abandoned: the window went before it was drawn
+            }
+        }
         playMp3(-1, path);
     });
     musicPlaying = 1;

@@ -35,7 +35,8 @@ void resumeMp3();
 // device and the file takes a while, so it happens on a thread of its own;
 // musicPlaying is 1 at once, and a later pause or resume waits for it. The
 // thread holds back until `notBefore` is ready (at most a second), so that
-// loading the sound libraries does not compete with drawing a window.
+// loading the sound libraries does not compete with drawing a window, and
+// does not start at all when `notBefore` is abandoned (a broken promise).
 void startBackgroundMusic(std::shared_future<void> notBefore = {});
 // Returns once the start above has reached the player (tests).
 void waitForMusicStart();

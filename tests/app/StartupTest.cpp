@@ -77,6 +77,7 @@ class StartupTest : public QObject {
 private Q_SLOTS:
     void creationSteps();
     void keywordTypedBeforeTheStoreIsReady();
+    void aWindowGoneBeforeItIsDrawnStartsNoMusic();
 };
 
 void StartupTest::creationSteps()
@@ -140,6 +141,24 @@ void StartupTest::keywordTypedBeforeTheStoreIsReady()
     QTRY_COMPARE(list->count(), 4);
     QCOMPARE(f.control<QLabel>("结果计数")->text(), QStringLiteral("找到 4 题"));
     QVERIFY(f.boxes.empty());
+}
+
+void StartupTest::aWindowGoneBeforeItIsDrawnStartsNoMusic()
+{
+    // Left to play, the music's thread would run on into the program's end
+    // and use libraries already taken down.
+    StepRecorder player;
+    look::setMp3Player(&player);
+    QTemporaryDir runDir;
+    gui::setRunDirectory(runDir.path());
+    {
+        store::QuestionStore store;
+        app::MainWindow window(store);
+    }
+    look::waitForMusicStart();
+    QCOMPARE(player.calls(), QStringList());
+    gui::setRunDirectory({});
+    look::setMp3Player(nullptr);
 }
 
 QTEST_MAIN(StartupTest)
