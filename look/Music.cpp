@@ -36,9 +36,7 @@ namespace {
 
 // SDL with everything it links (X11 and Wayland pieces, PulseAudio, ALSA,
 // codec libraries), and libmpg123: loaded on the music's own thread when the
-// music starts, not by the loader before the window can be built, and
-// unloaded again when nothing can play. (PulseAudio's libraries, and the
-// codecs they link, libmpg123 among them, are marked NODELETE and stay.)
+// music starts, not by the loader before the window can be built.
 class SoundLibraries {
 public:
     struct Sdl {
@@ -79,13 +77,11 @@ public:
         return libraries;
     }
 
-    ~SoundLibraries()
-    {
-        if (mpg123Library_)
-            ::dlclose(mpg123Library_);
-        if (sdlLibrary_)
-            ::dlclose(sdlLibrary_);
-    }
+    // Never closed: what SDL's drivers keep in globals (ALSA's parsed
+    // configuration) would be lost rather than freed, and a library once
+    // loaded is cheap to keep. The check below keeps SDL from loading at all
+    // where nothing could play.
+    ~SoundLibraries() = default;
 
     SoundLibraries(const SoundLibraries&) = delete;
     SoundLibraries& operator=(const SoundLibraries&) = delete;
@@ -194,7 +190,7 @@ bool soundOutputMayExist()
 // audio subsystem. (SDL_mixer would do the same but brings some twenty
 // codec libraries into the process for one MP3.) Everything is opened on
 // the first play, so a program that never plays never touches the sound
-// device; whatever keeps a play from sounding shuts it all down again. A
+// device; whatever keeps a play from sounding shuts SDL down again. A
 // later play tries afresh; pause and resume never do: they run on the GUI
 // thread, and nothing has changed since the play that failed.
 class SdlPlayer : public Mp3Player {
@@ -284,9 +280,8 @@ private:
         decoder_ = nullptr;
     }
 
-    // Nothing of SDL stays behind: SDL_Quit joins the threads it started
-    // (the audio thread, PulseAudio's main loop) before the code they run
-    // is unmapped.
+    // SDL_Quit stops the threads SDL started (the audio thread, PulseAudio's
+    // main loop) and lets go of the device; the libraries stay loaded.
     void shutDown()
     {
         closeTrack();
@@ -295,7 +290,6 @@ private:
             libraries_->sdl.quit();
         }
         audioUp_ = false;
-        libraries_.reset();
     }
 
     // On SDL's audio thread: decoded samples, from the start again at the

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <csignal>
 
-#include <dlfcn.h>
 
 namespace {
 
@@ -79,6 +78,11 @@ QSet<QString> mappedLibraries()
         }
     }
     return libraries;
+}
+
+int threadCount()
+{
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
 bool mapped(const QString& library)
@@ -270,32 +274,29 @@ void MusicTest::noSoundDeviceIsNoMusicAndNoFuss()
     QPushButton button(PlayingCaption);
 
     std::signal(SIGINT, SIG_DFL);
-    // SDL links PulseAudio, whose libraries cannot be unloaded (they are
-    // marked NODELETE): loaded here first, what is left beside them is what
-    // the player left. Without a driver chosen SDL must not come at all.
+    // Without a driver chosen (and no sound here) SDL must not come at all:
+    // it links PulseAudio, whose libraries can never be unloaded.
     const bool sdlComes = qEnvironmentVariableIsSet("SDL_AUDIODRIVER");
-    if (sdlComes)
-        QVERIFY(::dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL));
-    const QSet<QString> librariesBefore = mappedLibraries();
+    const int threadsBefore = threadCount();
     look::startBackgroundMusic();
     look::waitForMusicStart();
     QCOMPARE(look::musicPlaying, 1);
-    // The failed start left nothing of SDL and the decoder behind: no
-    // library, no Ctrl+C handler.
-    QVERIFY(!mapped(QStringLiteral("libSDL2-2.0.so")));
+    QCOMPARE(mapped(QStringLiteral("libSDL2-2.0.so")), sdlComes);
     QCOMPARE(mapped(QStringLiteral("libpulse.so")), sdlComes);
-    QVERIFY2((mappedLibraries() - librariesBefore).isEmpty(),
-             qPrintable((mappedLibraries() - librariesBefore).values().join(QLatin1Char(' '))));
+    // The failed start left nothing of SDL running: no thread, no Ctrl+C handler.
+    QCOMPARE(threadCount(), threadsBefore);
     QVERIFY(handlerIsDefault(SIGINT));
     look::toggleBackgroundMusic(button);
     QCOMPARE(button.text(), PausedCaption);
     look::toggleBackgroundMusic(button);
     QCOMPARE(button.text(), PlayingCaption);
     QCOMPARE(look::musicPlaying, 1);
-    // Another start loads them again, fails as quietly and unloads again.
+    // Another start fails as quietly and brings in nothing new.
+    const QSet<QString> librariesAfter = mappedLibraries();
     look::startBackgroundMusic();
     look::waitForMusicStart();
-    QVERIFY((mappedLibraries() - librariesBefore).isEmpty());
+    QCOMPARE(mappedLibraries(), librariesAfter);
+    QCOMPARE(threadCount(), threadsBefore);
 }
 
 void MusicTest::realPlaybackPausesAndResumes()
@@ -315,6 +316,7 @@ void MusicTest::realPlaybackPausesAndResumes()
     // SDL must leave the process's signal handling alone.
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    const int threadsBeforeMusic = threadCount();
     look::startBackgroundMusic();
     look::waitForMusicStart();
     QVERIFY(handlerIsDefault(SIGINT));
@@ -335,15 +337,14 @@ void MusicTest::realPlaybackPausesAndResumes()
     const qint64 resumedAt = output.size();
     QTRY_VERIFY_WITH_TIMEOUT(output.soundIn(resumedAt, output.size()), 10000);
 
-    // A play that cannot sound stops the music and unloads everything, its
-    // threads stopped first; the next play brings it all back.
+    // A play that cannot sound stops the music and shuts SDL down, its
+    // threads with it; the next play brings it all back.
     look::playMp3(-1, runDir.filePath(QStringLiteral("music/missing.mp3")));
-    QVERIFY(!mapped(QStringLiteral("libSDL2-2.0.so")));
+    QCOMPARE(threadCount(), threadsBeforeMusic);
     look::resumeMp3();
     QFile::remove(outputPath);
     look::startBackgroundMusic();
     look::waitForMusicStart();
-    QVERIFY(mapped(QStringLiteral("libSDL2-2.0.so")));
     QTRY_VERIFY_WITH_TIMEOUT(output.soundIn(0, output.size()), 10000);
 }
 
