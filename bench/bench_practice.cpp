@@ -146,20 +146,26 @@ void fillHistory(const std::string& file, const Bank& bank, int answers)
     sqlite3_close(db);
 }
 
+// A progress file in `dir` with 100,000 answers over the shipped bank;
+// false (and the benchmark skipped) without the shipped store.
+bool layOutHistory(benchmark::State& state, const QTemporaryDir& dir)
+{
+    PracticeData first(shippedStore(), clock(), dir.path().toStdString());
+    if (first.bank().questions().empty()) {
+        state.SkipWithError("no shipped store in the run directory");
+        return false;
+    }
+    first.progress(); // lays out the schema
+    fillHistory(first.progress().path(), first.bank(), 100'000);
+    return true;
+}
+
 void BM_StatisticsPage(benchmark::State& state)
 {
     QTemporaryDir dir;
-    auto& store = shippedStore();
-    {
-        PracticeData first(store, clock(), dir.path().toStdString());
-        if (first.bank().questions().empty()) {
-            state.SkipWithError("no shipped store in the run directory");
-            return;
-        }
-        first.progress(); // lays out the schema
-        fillHistory(first.progress().path(), first.bank(), 100'000);
-    }
-    PracticeData data(store, clock(), dir.path().toStdString());
+    if (!layOutHistory(state, dir))
+        return;
+    PracticeData data(shippedStore(), clock(), dir.path().toStdString());
     if (data.progress().answerCount() != 100'000) {
         state.SkipWithError("history not written");
         return;
@@ -181,16 +187,8 @@ BENCHMARK(BM_StatisticsPage)->Unit(benchmark::kMillisecond);
 void BM_OpenProgressWithHistory(benchmark::State& state)
 {
     QTemporaryDir dir;
-    auto& store = shippedStore();
-    {
-        PracticeData first(store, clock(), dir.path().toStdString());
-        if (first.bank().questions().empty()) {
-            state.SkipWithError("no shipped store in the run directory");
-            return;
-        }
-        first.progress();
-        fillHistory(first.progress().path(), first.bank(), 100'000);
-    }
+    if (!layOutHistory(state, dir))
+        return;
     for (auto _ : state) {
         Progress p;
         benchmark::DoNotOptimize(p.open(dir.path().toStdString(), clock().wallSeconds()));

@@ -1,6 +1,7 @@
 #include "Music.h"
 
 #include "gui/Window.h"
+#include "store/LazyLibrary.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,6 @@
 #include <memory>
 #include <string_view>
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #define SDL_MAIN_HANDLED
@@ -36,92 +36,65 @@ namespace {
 
 // SDL with everything it links (X11 and Wayland pieces, PulseAudio, ALSA,
 // codec libraries), and libmpg123: loaded on the music's own thread when the
-// music starts, not by the loader before the window can be built.
-class SoundLibraries {
-public:
+// music starts, not by the loader before the window can be built. Never
+// closed: what SDL's drivers keep in globals (ALSA's parsed configuration)
+// would be lost rather than freed. The check below keeps SDL from loading at
+// all where nothing could play.
+struct SoundLibraries {
     struct Sdl {
-        decltype(&SDL_SetHint) setHint = nullptr;
-        decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
-        decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
-        decltype(&SDL_Quit) quit = nullptr;
-        decltype(&SDL_OpenAudioDevice) openAudioDevice = nullptr;
-        decltype(&SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
-        decltype(&SDL_CloseAudioDevice) closeAudioDevice = nullptr;
+        decltype(&SDL_SetHint) setHint;
+        decltype(&SDL_InitSubSystem) initSubSystem;
+        decltype(&SDL_QuitSubSystem) quitSubSystem;
+        decltype(&SDL_Quit) quit;
+        decltype(&SDL_OpenAudioDevice) openAudioDevice;
+        decltype(&SDL_PauseAudioDevice) pauseAudioDevice;
+        decltype(&SDL_CloseAudioDevice) closeAudioDevice;
     } sdl;
 
     struct Mpg123 {
-        decltype(&mpg123_init) init = nullptr;
-        decltype(&mpg123_new) newHandle = nullptr;
-        decltype(&mpg123_param) param = nullptr;
-        decltype(&mpg123_open) open = nullptr;
-        decltype(&mpg123_getformat) getFormat = nullptr;
-        decltype(&mpg123_format_none) formatNone = nullptr;
-        decltype(&mpg123_format) format = nullptr;
-        decltype(&mpg123_read) read = nullptr;
-        decltype(&mpg123_seek) seek = nullptr;
-        decltype(&mpg123_close) close = nullptr;
-        decltype(&mpg123_delete) deleteHandle = nullptr;
+        decltype(&mpg123_init) init;
+        decltype(&mpg123_new) newHandle;
+        decltype(&mpg123_param) param;
+        decltype(&mpg123_open) open;
+        decltype(&mpg123_getformat) getFormat;
+        decltype(&mpg123_format_none) formatNone;
+        decltype(&mpg123_format) format;
+        decltype(&mpg123_read) read;
+        decltype(&mpg123_seek) seek;
+        decltype(&mpg123_close) close;
+        decltype(&mpg123_delete) deleteHandle;
     } mpg123;
 
     // Null when a library or one of its functions is missing.
     static std::unique_ptr<SoundLibraries> load()
     {
-        std::unique_ptr<SoundLibraries> libraries(new SoundLibraries);
-        libraries->sdlLibrary_ = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        libraries->mpg123Library_ = ::dlopen("libmpg123.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!libraries->bindAll())
-            return nullptr;
+        const auto sdl = store::loadLibrary<Sdl>("libSDL2-2.0.so.0", [](auto& bind, Sdl& f) {
+            bind(f.setHint, "SDL_SetHint");
+            bind(f.initSubSystem, "SDL_InitSubSystem");
+            bind(f.quitSubSystem, "SDL_QuitSubSystem");
+            bind(f.quit, "SDL_Quit");
+            bind(f.openAudioDevice, "SDL_OpenAudioDevice");
+            bind(f.pauseAudioDevice, "SDL_PauseAudioDevice");
+            bind(f.closeAudioDevice, "SDL_CloseAudioDevice");
+        });
+        const auto mpg123 = store::loadLibrary<Mpg123>("libmpg123.so.0", [](auto& bind, Mpg123& f) {
+            bind(f.init, QV_SYMBOL_NAME(mpg123_init));
+            bind(f.newHandle, QV_SYMBOL_NAME(mpg123_new));
+            bind(f.param, QV_SYMBOL_NAME(mpg123_param));
+            bind(f.open, QV_SYMBOL_NAME(mpg123_open));
+            bind(f.getFormat, QV_SYMBOL_NAME(mpg123_getformat));
+            bind(f.formatNone, QV_SYMBOL_NAME(mpg123_format_none));
+            bind(f.format, QV_SYMBOL_NAME(mpg123_format));
+            bind(f.read, QV_SYMBOL_NAME(mpg123_read));
+            bind(f.seek, QV_SYMBOL_NAME(mpg123_seek));
+            bind(f.close, QV_SYMBOL_NAME(mpg123_close));
+            bind(f.deleteHandle, QV_SYMBOL_NAME(mpg123_delete));
+        });
         // Needed before the first handle by libmpg123 before 1.27, a no-op since.
-        if (libraries->mpg123.init() != MPG123_OK)
+        if (!sdl || !mpg123 || mpg123->init() != MPG123_OK)
             return nullptr;
-        return libraries;
+        return std::make_unique<SoundLibraries>(SoundLibraries{*sdl, *mpg123});
     }
-
-    // Never closed: what SDL's drivers keep in globals (ALSA's parsed
-    // configuration) would be lost rather than freed, and a library once
-    // loaded is cheap to keep. The check below keeps SDL from loading at all
-    // where nothing could play.
-    ~SoundLibraries() = default;
-
-    SoundLibraries(const SoundLibraries&) = delete;
-    SoundLibraries& operator=(const SoundLibraries&) = delete;
-
-private:
-    SoundLibraries() = default;
-
-    bool bindAll()
-    {
-#define QV_BIND(library, member, function) bind(library, member, QV_SYMBOL_NAME(function))
-        return QV_BIND(sdlLibrary_, sdl.setHint, SDL_SetHint)
-            && QV_BIND(sdlLibrary_, sdl.initSubSystem, SDL_InitSubSystem)
-            && QV_BIND(sdlLibrary_, sdl.quitSubSystem, SDL_QuitSubSystem)
-            && QV_BIND(sdlLibrary_, sdl.quit, SDL_Quit)
-            && QV_BIND(sdlLibrary_, sdl.openAudioDevice, SDL_OpenAudioDevice)
-            && QV_BIND(sdlLibrary_, sdl.pauseAudioDevice, SDL_PauseAudioDevice)
-            && QV_BIND(sdlLibrary_, sdl.closeAudioDevice, SDL_CloseAudioDevice)
-            && QV_BIND(mpg123Library_, mpg123.init, mpg123_init)
-            && QV_BIND(mpg123Library_, mpg123.newHandle, mpg123_new)
-            && QV_BIND(mpg123Library_, mpg123.param, mpg123_param)
-            && QV_BIND(mpg123Library_, mpg123.open, mpg123_open)
-            && QV_BIND(mpg123Library_, mpg123.getFormat, mpg123_getformat)
-            && QV_BIND(mpg123Library_, mpg123.formatNone, mpg123_format_none)
-            && QV_BIND(mpg123Library_, mpg123.format, mpg123_format)
-            && QV_BIND(mpg123Library_, mpg123.read, mpg123_read)
-            && QV_BIND(mpg123Library_, mpg123.seek, mpg123_seek)
-            && QV_BIND(mpg123Library_, mpg123.close, mpg123_close)
-            && QV_BIND(mpg123Library_, mpg123.deleteHandle, mpg123_delete);
-#undef QV_BIND
-    }
-
-    template <typename Function>
-    static bool bind(void* library, Function& function, const char* name)
-    {
-        function = library ? reinterpret_cast<Function>(::dlsym(library, name)) : nullptr;
-        return function != nullptr;
-    }
-
-    void* sdlLibrary_ = nullptr;
-    void* mpg123Library_ = nullptr;
 };
 
 // The names in `folder` with the given start and end. (QDir's name filters

@@ -1,7 +1,7 @@
 #pragma once
 // Libraries that most runs never need at start (SQLCipher with libcrypto,
-// the Excel writer) are opened when first used: loading and relocating them
-// costs milliseconds before main().
+// the Excel writer, the sound libraries) are opened when first used: loading
+// and relocating them costs milliseconds before main().
 #include <dlfcn.h>
 
 #include <optional>

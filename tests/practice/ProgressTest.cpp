@@ -52,6 +52,16 @@ int userVersion(const QString& path)
     return version;
 }
 
+// A plain SQLite file at `file` made by `sql`.
+bool makeDatabase(const QString& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    const bool made = sqlite3_open(file.toUtf8().constData(), &db) == SQLITE_OK
+        && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return made;
+}
+
 } // namespace
 
 TEST(ProgressFile, PersistsAcrossReopeningAsPlainVersionedSqlite)
@@ -122,10 +132,7 @@ TEST(ProgressFile, ForeignTablesWithoutVersionCountAsDamaged)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("progress.sqlite"));
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
-    sqlite3_exec(db, "CREATE TABLE other(x)", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    ASSERT_TRUE(makeDatabase(file, "CREATE TABLE other(x)"));
     Progress p;
     const auto opened = p.open(dirOf(dir), T0);
     EXPECT_TRUE(opened.saving);
@@ -136,10 +143,7 @@ TEST(ProgressFile, NewerSchemaIsLeftAloneAndNotWritten)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("progress.sqlite"));
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
-    sqlite3_exec(db, "CREATE TABLE future(x); PRAGMA user_version = 7", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    ASSERT_TRUE(makeDatabase(file, "CREATE TABLE future(x); PRAGMA user_version = 7"));
     const QByteArray before = fileStart(file, 1 << 20);
 
     Progress p;
