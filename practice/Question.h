@@ -26,6 +26,7 @@ struct Question {
     std::array<std::string, 4> options; // GB18030, without "A." .. "D."
     int optionCount = 4;       // 2 for true/false
     int answer = 0;            // 0..optionCount-1
+    std::string explanation;   // 解析, GB18030; empty when the question has none
 };
 
 // Stable identity: the same six stored fields give the same id in any bank,
