@@ -127,11 +127,12 @@ bool placeFirstCopy(const QString& installed, const QString& copy)
 bool bringUpToDate(const QString& installed, const QString& copy)
 {
     std::vector<store::QuestionRecord> own;
+    std::vector<std::string> explanations;
     {
         store::QuestionStore old;
         if (!old.open(QFile::encodeName(copy).toStdString(), store::storePassword()))
             return false;
-        own = store::userAddedRecords(old);
+        own = store::userAddedRecords(old, &explanations);
     }
     const QString fresh = copyBeside(installed, copy);
     if (fresh.isEmpty())
@@ -140,7 +141,7 @@ bool bringUpToDate(const QString& installed, const QString& copy)
     {
         store::QuestionStore next;
         ok = next.open(QFile::encodeName(fresh).toStdString(), store::storePassword())
-            && (own.empty() || next.appendRecords(own));
+            && (own.empty() || next.appendRecords(own, explanations));
     }
     ok = ok && std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(copy).constData()) == 0;
     if (!ok)

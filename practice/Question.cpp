@@ -106,8 +106,10 @@ Bank Bank::read(store::QuestionStore& store)
         store.goTo(n);
         for (int f = 0; f < store::FieldCount; ++f)
             record.fields[f] = store.readField(static_cast<store::Field>(f));
-        if (auto q = parseQuestion(record, n, store::BuiltInQuestionCount))
+        if (auto q = parseQuestion(record, n, store::BuiltInQuestionCount)) {
+            q->explanation = store.readExplanation();
             questions.push_back(std::move(*q));
+        }
         else
             ++unusable;
     }

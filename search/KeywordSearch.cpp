@@ -145,6 +145,9 @@ std::string detailText(store::QuestionStore& store, int recordNumber)
         text += store.readField(static_cast<store::Field>(i));
         text += "\r\n";
     }
+    // After the six lines, which stay as they always were.
+    if (const std::string& explanation = store.readExplanation(); !explanation.empty())
+        text += "\r\n" + store::toGb18030("解析：") + explanation + "\r\n";
     return text;
 }
 

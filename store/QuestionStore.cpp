@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 namespace store {
@@ -52,6 +53,26 @@ OpenFailure failureBeforeOpening(const std::string& path)
 
 } // namespace
 
+bool insertExplanations(Database& db, const std::vector<std::int64_t>& rowIds,
+                        const std::vector<QuestionRecord>& records, const std::vector<std::string>& explanations)
+{
+    if (!db.exec(ExplanationTableSql))
+        return false;
+    Statement insert(db, "INSERT OR REPLACE INTO Explanations (Question, Stem, Text) VALUES (?1, ?2, ?3)");
+    for (std::size_t i = 0; i < rowIds.size() && i < explanations.size(); ++i) {
+        if (explanations[i].empty())
+            continue;
+        insert.reset();
+        insert.bind(1, rowIds[i]);
+        insert.bind(2, records[i][Field::Question]);
+        insert.bind(3, explanations[i]);
+        insert.step();
+        if (!insert.done())
+            return false;
+    }
+    return true;
+}
+
 const std::string& QuestionStore::empty()
 {
     static const std::string text;
@@ -93,15 +114,28 @@ bool QuestionStore::open(const std::string& path, std::string_view password)
     return true;
 }
 
+bool QuestionStore::hasExplanationTable()
+{
+    Statement table(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'Explanations'");
+    return table.ok() && table.step();
+}
+
 bool QuestionStore::readRows(std::vector<Row>& rows)
 {
-    Statement select(db_, "SELECT rowid, Question, OpinionA, OpinionB, OpinionC, OpinionD, Key "
-                          "FROM Questions ORDER BY rowid");
+    // A store made before explanations existed simply has none.
+    const bool explained = hasExplanationTable();
+    Statement select(db_, explained ? "SELECT q.rowid, q.Question, q.OpinionA, q.OpinionB, q.OpinionC, q.OpinionD, "
+                                      "q.Key, e.Text FROM Questions q LEFT JOIN Explanations e "
+                                      "ON e.Question = q.rowid AND e.Stem = q.Question ORDER BY q.rowid"
+                                    : "SELECT rowid, Question, OpinionA, OpinionB, OpinionC, OpinionD, Key "
+                                      "FROM Questions ORDER BY rowid");
     while (select.ok() && select.step()) {
         Row row;
         row.rowId = select.columnInt(0);
         for (int i = 0; i < FieldCount; ++i)
             row.record.fields[i] = select.columnText(i + 1);
+        if (explained)
+            row.explanation = select.columnText(FieldCount + 1);
         rows.push_back(std::move(row));
     }
     return select.ok() && select.done();
@@ -232,7 +266,16 @@ bool QuestionStore::writeField(Field field, std::string_view value)
         update.bind(2, rows_[target].rowId);
         update.step();
         // A row gone from the file is a failed write, not a success.
-        return update.done() && db_.changes() == 1;
+        if (!update.done() || db_.changes() != 1)
+            return false;
+        // An edited question keeps its explanation.
+        if (field != Field::Question || rows_[target].explanation.empty())
+            return true;
+        Statement follow(db_, "UPDATE Explanations SET Stem = ?1 WHERE Question = ?2");
+        follow.bind(1, value);
+        follow.bind(2, rows_[target].rowId);
+        follow.step();
+        return follow.done();
     });
     if (ok)
         rows_[target].record[field] = value;
@@ -261,10 +304,16 @@ bool QuestionStore::appendBlank()
     return true;
 }
 
-bool QuestionStore::appendRecords(const std::vector<QuestionRecord>& records)
+bool QuestionStore::appendRecords(const std::vector<QuestionRecord>& records,
+                                  const std::vector<std::string>& explanations)
 {
     if (!grouped_)
         failure_ = WriteFailure::None;
+    if (!explanations.empty() && explanations.size() != records.size()) {
+        refuse(WriteFailure::Failed);
+        return false;
+    }
+    const bool explained = std::any_of(explanations.begin(), explanations.end(), [](auto& e) { return !e.empty(); });
     std::vector<std::int64_t> rowIds;
     const bool ok = change([&] {
         Statement insert(db_, "INSERT INTO Questions (Question, OpinionA, OpinionB, OpinionC, OpinionD, Key) "
@@ -278,7 +327,7 @@ bool QuestionStore::appendRecords(const std::vector<QuestionRecord>& records)
                 return false;
             rowIds.push_back(db_.lastInsertRowId());
         }
-        return true;
+        return !explained || insertExplanations(db_, rowIds, records, explanations);
     });
     if (!ok || records.empty())
         return ok;
@@ -286,6 +335,8 @@ bool QuestionStore::appendRecords(const std::vector<QuestionRecord>& records)
         Row row;
         row.rowId = rowIds[i];
         row.record = records[i];
+        if (explained)
+            row.explanation = explanations[i];
         rows_.push_back(std::move(row));
     }
     cursor_ = rows_.size() - 1;
@@ -314,6 +365,9 @@ bool QuestionStore::purgeDeleted()
             return false;
         }
         Statement remove(db_, "DELETE FROM Questions WHERE rowid = ?1");
+        std::optional<Statement> forget;
+        if (hasExplanationTable())
+            forget.emplace(db_, "DELETE FROM Explanations WHERE Question = ?1");
         for (const Row& row : rows_) {
             if (!row.deleted)
                 continue;
@@ -321,6 +375,15 @@ bool QuestionStore::purgeDeleted()
             remove.bind(1, row.rowId);
             remove.step();
             if (!remove.done() || db_.changes() != 1)
+                return false;
+            // The explanation goes with its question, or a later question
+            // given the same rowid could be paired with it.
+            if (!forget)
+                continue;
+            forget->reset();
+            forget->bind(1, row.rowId);
+            forget->step();
+            if (!forget->done())
                 return false;
         }
         return true;

@@ -34,6 +34,14 @@ enum class WriteFailure {
 // The one table; its columns are the six field names.
 inline constexpr const char* TableName = "Questions";
 
+// Explanations (解析) sit beside the questions in a table of their own, so
+// the question table keeps its six fields. An explanation belongs to the
+// question whose rowid it names and whose stem it repeats: a rowid reused
+// by another question after a deletion elsewhere never inherits it.
+inline constexpr const char* ExplanationTableSql =
+    "CREATE TABLE IF NOT EXISTS Explanations (Question INTEGER PRIMARY KEY, Stem TEXT NOT NULL, "
+    "Text TEXT NOT NULL)";
+
 // Why open() failed, as far as can be told from outside the file.
 enum class OpenFailure {
     None,
@@ -43,6 +51,11 @@ enum class OpenFailure {
     NotReadable,   // permissions keep it (or its folder) from being read
     NotAStore,     // no question table: another kind of file, damaged, or a different key
 };
+
+// Writes explanations for the questions just inserted under `rowIds`
+// (creating the table where it is missing), inside the caller's transaction.
+bool insertExplanations(Database& db, const std::vector<std::int64_t>& rowIds,
+                        const std::vector<QuestionRecord>& records, const std::vector<std::string>& explanations);
 
 class QuestionStore {
 public:
@@ -73,6 +86,13 @@ public:
     void goTo(int number);
     bool atEnd() const { return cursor_ >= rows_.size(); }
 
+    // The record's explanation (GB18030); empty when it has none and at the
+    // end position.
+    const std::string& readExplanation() const
+    {
+        return cursor_ < rows_.size() ? rows_[cursor_].explanation : empty();
+    }
+
     // Empty text for an unknown name and at the end position.
     const std::string& readField(std::string_view name) const;
     const std::string& readField(Field field) const
@@ -87,8 +107,9 @@ public:
     bool writeField(Field field, std::string_view value);
     bool appendBlank();
     // Appends whole records at once, all or none; the cursor goes to the
-    // last of them.
-    bool appendRecords(const std::vector<QuestionRecord>& records);
+    // last of them. `explanations` is empty or holds one text per record
+    // (an empty text for none).
+    bool appendRecords(const std::vector<QuestionRecord>& records, const std::vector<std::string>& explanations = {});
     bool markDeleted();
     bool purgeDeleted();
 
@@ -112,6 +133,7 @@ private:
         std::int64_t rowId = 0;
         bool deleted = false;
         QuestionRecord record;
+        std::string explanation;
     };
     // Runs one change on the file: inside the open group, or in a
     // transaction of its own that first catches up with other connections.
@@ -120,6 +142,7 @@ private:
     // connection changed the file since they were read.
     bool catchUp();
     bool readRows(std::vector<Row>& rows);
+    bool hasExplanationTable();
     std::int64_t dataVersion();
     void refuse(WriteFailure why);
     // The cursor moved on purpose: a conflict it stood on is past.

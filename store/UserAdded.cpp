@@ -4,7 +4,7 @@
 
 namespace store {
 
-std::vector<QuestionRecord> userAddedRecords(QuestionStore& store)
+std::vector<QuestionRecord> userAddedRecords(QuestionStore& store, std::vector<std::string>* explanations)
 {
     std::vector<QuestionRecord> records;
     for (store.goFirst(); !store.atEnd(); store.skip()) {
@@ -14,6 +14,8 @@ std::vector<QuestionRecord> userAddedRecords(QuestionStore& store)
         for (int f = 0; f < FieldCount; ++f)
             record.fields[f] = store.readField(static_cast<Field>(f));
         records.push_back(std::move(record));
+        if (explanations)
+            explanations->push_back(store.readExplanation());
     }
     return records;
 }

@@ -3,13 +3,15 @@
 // extension marker. A new built-in bank takes the place of everything else.
 #include "QuestionRecord.h"
 
+#include <string>
 #include <vector>
 
 namespace store {
 
 class QuestionStore;
 
-// In store order; moves the store's cursor.
-std::vector<QuestionRecord> userAddedRecords(QuestionStore& store);
+// In store order; moves the store's cursor. With `explanations`, their
+// explanations too, one per record.
+std::vector<QuestionRecord> userAddedRecords(QuestionStore& store, std::vector<std::string>* explanations = nullptr);
 
 } // namespace store

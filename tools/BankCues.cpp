@@ -61,7 +61,56 @@ std::string percent(int part, int whole)
     return text;
 }
 
+// Verdicts on the statement itself ("说法不正确" holds no "说法正确").
+constexpr std::string_view calledFalse[] = {"说法错误", "表述错误", "说法有误", "表述有误", "说法不正确",
+                                            "表述不正确", "说法不对", "此说法错", "题干错误", "题干有误"};
+constexpr std::string_view calledTrue[] = {"说法正确", "表述正确", "说法无误", "表述无误", "说法对", "题干正确"};
+
+bool saysAny(std::string_view text, const std::string_view* begin, const std::string_view* end)
+{
+    return std::any_of(begin, end, [&](std::string_view p) { return text.find(p) != std::string_view::npos; });
+}
+
+bool startsWith(std::string_view text, std::string_view head)
+{
+    return text.substr(0, head.size()) == head;
+}
+
+// "选A", "选项B", "答案是C", "答案为D": a letter where the fact belongs.
+bool namesALetter(std::string_view text)
+{
+    for (std::string_view lead : {"选", "选项", "答案是", "答案为", "答案", "故选", "应选"})
+        for (std::size_t at = text.find(lead); at != std::string_view::npos; at = text.find(lead, at + 1)) {
+            const std::size_t next = at + lead.size();
+            if (next < text.size() && text[next] >= 'A' && text[next] <= 'D')
+                return true;
+        }
+    return false;
+}
+
 } // namespace
+
+std::vector<BankProblem> explanationsAgainstTheirKey(const std::vector<SourceQuestion>& questions)
+{
+    std::vector<BankProblem> problems;
+    for (const auto& q : questions) {
+        const std::string& text = q.explanation;
+        if (namesALetter(text))
+            problems.push_back({q.file, q.line, "explanation names an option letter; say the fact instead"});
+        if (!isTrueFalse(q))
+            continue;
+        const bool keyTrue = answerIndex(q) == 0;
+        const bool saysFalse = saysAny(text, std::begin(calledFalse), std::end(calledFalse))
+            || startsWith(text, "错误") || startsWith(text, "不对") || startsWith(text, "错。");
+        const bool saysTrue = saysAny(text, std::begin(calledTrue), std::end(calledTrue))
+            || (startsWith(text, "正确") && !startsWith(text, "正确的"));
+        if (keyTrue && saysFalse)
+            problems.push_back({q.file, q.line, "explanation calls the statement wrong, but its key is 正确"});
+        if (!keyTrue && saysTrue)
+            problems.push_back({q.file, q.line, "explanation calls the statement right, but its key is 错误"});
+    }
+    return problems;
+}
 
 CueFigures measureCues(const std::vector<SourceQuestion>& questions)
 {

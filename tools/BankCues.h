@@ -40,4 +40,9 @@ std::string describeCues(const CueFigures& figures);
 // characters) names its own answer.
 std::vector<BankProblem> stemsHoldingTheirAnswer(const std::vector<SourceQuestion>& questions);
 
+// Explanations whose words contradict or merely restate their key: a
+// true/false explanation that calls a true statement wrong (or a false one
+// right), or one that names an option letter instead of the fact.
+std::vector<BankProblem> explanationsAgainstTheirKey(const std::vector<SourceQuestion>& questions);
+
 } // namespace tools

@@ -109,6 +109,39 @@ bool readFile(const fs::path& path, std::string& content, std::string& reason)
     return !failed;
 }
 
+// The seventh field: a sentence of our own on why the answer is right.
+template <typename Report>
+bool checkExplanation(const std::string& text, std::map<std::u32string, std::string>& seen, const std::string& here,
+                      Report&& problem)
+{
+    std::u32string decoded;
+    if (!decodeUtf8(text, decoded)) {
+        problem("explanation: not valid UTF-8");
+        return false;
+    }
+    bool ok = true;
+    const auto length = static_cast<int>(decoded.size());
+    if (length < MinExplanationChars || length > MaxExplanationChars) {
+        problem("explanation: " + std::to_string(length) + " characters, expected " + std::to_string(MinExplanationChars)
+                + " to " + std::to_string(MaxExplanationChars));
+        ok = false;
+    }
+    if (std::any_of(decoded.begin(), decoded.end(), [](char32_t c) { return c < 0x20 || c == 0x7F; })) {
+        problem("explanation: control character");
+        ok = false;
+    }
+    if (!text.empty() && (text.front() == ' ' || text.back() == ' '))
+        problem("explanation: leading or trailing space");
+    if (!gbkEncodable(text)) {
+        problem("explanation: not encodable in GBK");
+        ok = false;
+    }
+    const auto [at, fresh] = seen.emplace(normalised(decoded), here);
+    if (!fresh)
+        problem("explanation: same as " + at->second);
+    return ok;
+}
+
 } // namespace
 
 store::QuestionRecord storedForm(const std::vector<std::string>& fields)
@@ -125,6 +158,7 @@ Bank readBank(const std::string& dir, bool complete)
 {
     Bank bank;
     std::map<std::u32string, std::string> seen; // normalised question -> where
+    std::map<std::u32string, std::string> explained; // normalised explanation -> where
     int topics = 0;
     for (int topic = 1; topic <= TopicCount; ++topic) {
         char name[32];
@@ -158,11 +192,15 @@ Bank readBank(const std::string& dir, bool complete)
             if (line.empty() || line[0] == '#')
                 continue;
             ++questions;
-            const std::vector<std::string> f = splitTabs(line);
-            if (f.size() != 6) {
-                problem("expected 6 TAB-separated fields, found " + std::to_string(f.size()));
+            std::vector<std::string> f = splitTabs(line);
+            if (f.size() != 7) {
+                problem(f.size() == 6 ? std::string("missing the explanation (seventh field)")
+                                      : "expected 7 TAB-separated fields, found " + std::to_string(f.size()));
                 continue;
             }
+            const std::string explanation = f.back();
+            f.pop_back();
+            const bool explanationOk = checkExplanation(explanation, explained, file + ":" + std::to_string(lineNo), problem);
             bool fieldsOk = true;
             for (int i = 0; i < 6; ++i) {
                 std::u32string decoded;
@@ -206,9 +244,10 @@ Bank readBank(const std::string& dir, bool complete)
                 if (!fresh)
                     problem("same question as " + at->second);
             }
-            if (fieldsOk) {
+            if (fieldsOk && explanationOk) {
                 bank.records.push_back(storedForm(f));
-                bank.sources.push_back({file, lineNo, f});
+                bank.explanations.push_back(store::toGb18030(explanation));
+                bank.sources.push_back({file, lineNo, f, explanation});
             }
         }
         if (questions != QuestionsPerTopic) {

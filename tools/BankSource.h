@@ -20,11 +20,17 @@ struct BankProblem {
 struct SourceQuestion {
     std::string file;
     int line = 0;
-    std::vector<std::string> fields;
+    std::vector<std::string> fields; // the six stored fields
+    std::string explanation;         // the seventh field, UTF-8
 };
+
+// An explanation's length in characters.
+inline constexpr int MinExplanationChars = 15;
+inline constexpr int MaxExplanationChars = 80;
 
 struct Bank {
     std::vector<store::QuestionRecord> records; // stored form, GB18030
+    std::vector<std::string> explanations;      // one per record, GB18030
     std::vector<SourceQuestion> sources;        // the same questions as written
     std::vector<BankProblem> problems;
 };

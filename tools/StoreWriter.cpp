@@ -1,5 +1,6 @@
 #include "StoreWriter.h"
 
+#include "store/QuestionStore.h"
 #include "store/Sqlite.h"
 #include "store/StoreKey.h"
 
@@ -14,7 +15,8 @@ namespace tools {
 namespace fs = std::filesystem;
 
 // Writes a fresh store at `path` (which must not exist) in one transaction.
-bool writeStore(const std::string& path, const std::vector<store::QuestionRecord>& records, const std::string& key)
+bool writeStore(const std::string& path, const std::vector<store::QuestionRecord>& records, const std::string& key,
+                const std::vector<std::string>& explanations)
 {
     store::Database db;
     if (!db.open(path, key, store::Database::Mode::Create))
@@ -27,6 +29,7 @@ bool writeStore(const std::string& path, const std::vector<store::QuestionRecord
     {
         store::Statement insert(db, "INSERT INTO Questions (Question, OpinionA, OpinionB, OpinionC, OpinionD, Key) "
                                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        std::vector<std::int64_t> rowIds;
         for (const auto& record : records) {
             insert.reset();
             for (int i = 0; i < store::FieldCount; ++i)
@@ -34,7 +37,10 @@ bool writeStore(const std::string& path, const std::vector<store::QuestionRecord
             insert.step();
             if (!insert.done())
                 return false;
+            rowIds.push_back(db.lastInsertRowId());
         }
+        if (!store::insertExplanations(db, rowIds, records, explanations))
+            return false;
     }
     return db.exec("COMMIT");
 }
@@ -61,13 +67,14 @@ void syncDirectory(const std::string& path)
 // Writes the whole store under a temporary name and hands it to `place`;
 // the temporary file never outlives a failure.
 bool writeThenPlace(const std::string& path, const std::vector<store::QuestionRecord>& records,
-                    const std::string& key, bool (*place)(const std::string& from, const std::string& to))
+                    const std::string& key, const std::vector<std::string>& explanations,
+                    bool (*place)(const std::string& from, const std::string& to))
 {
     const std::string temporary = temporaryBeside(path);
     std::error_code ignored;
     fs::remove(temporary, ignored);
     fs::create_directories(fs::path(path).parent_path(), ignored);
-    const bool ok = writeStore(temporary, records, key) && place(temporary, path);
+    const bool ok = writeStore(temporary, records, key, explanations) && place(temporary, path);
     fs::remove(temporary, ignored);
     if (ok)
         syncDirectory(path);
@@ -76,17 +83,19 @@ bool writeThenPlace(const std::string& path, const std::vector<store::QuestionRe
 
 } // namespace
 
-bool replaceStore(const std::string& path, const std::vector<store::QuestionRecord>& records, const std::string& key)
+bool replaceStore(const std::string& path, const std::vector<store::QuestionRecord>& records,
+                  const std::string& key, const std::vector<std::string>& explanations)
 {
-    return writeThenPlace(path, records, key, [](const std::string& from, const std::string& to) {
+    return writeThenPlace(path, records, key, explanations, [](const std::string& from, const std::string& to) {
         return ::rename(from.c_str(), to.c_str()) == 0;
     });
 }
 
-bool installStore(const std::string& path, const std::vector<store::QuestionRecord>& records, const std::string& key)
+bool installStore(const std::string& path, const std::vector<store::QuestionRecord>& records,
+                  const std::string& key, const std::vector<std::string>& explanations)
 {
     // link() fails when the target exists, where rename() would replace it.
-    return writeThenPlace(path, records, key, [](const std::string& from, const std::string& to) {
+    return writeThenPlace(path, records, key, explanations, [](const std::string& from, const std::string& to) {
         return ::link(from.c_str(), to.c_str()) == 0;
     });
 }

@@ -72,6 +72,8 @@ int main(int argc, char* argv[])
         tools::Bank bank = tools::readBank(dataDir, complete);
         const auto giveaways = tools::stemsHoldingTheirAnswer(bank.sources);
         bank.problems.insert(bank.problems.end(), giveaways.begin(), giveaways.end());
+        const auto contradictions = tools::explanationsAgainstTheirKey(bank.sources);
+        bank.problems.insert(bank.problems.end(), contradictions.begin(), contradictions.end());
         if (!reportProblems(bank))
             return 1;
         const tools::CueFigures cues = tools::measureCues(bank.sources);
@@ -103,6 +105,7 @@ int main(int argc, char* argv[])
     if (command == "install" && fs::exists(storePath))
         return 0;
     std::vector<store::QuestionRecord> records = bank.records;
+    std::vector<std::string> explanations = bank.explanations;
 
     if (command == "rebuild" && fs::exists(storePath)) {
         store::QuestionStore existing;
@@ -110,13 +113,16 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "%s: does not open with the store key; left unchanged\n", storePath.c_str());
             return 1;
         }
-        const std::vector<store::QuestionRecord> own = store::userAddedRecords(existing);
+        std::vector<std::string> ownExplanations;
+        const std::vector<store::QuestionRecord> own = store::userAddedRecords(existing, &ownExplanations);
         records.insert(records.end(), own.begin(), own.end());
+        explanations.insert(explanations.end(), ownExplanations.begin(), ownExplanations.end());
         const int kept = static_cast<int>(own.size());
         std::printf("kept %d user-added questions\n", kept);
     }
-    const bool written = command == "install" ? tools::installStore(storePath, records, store::storePassword())
-                                              : tools::replaceStore(storePath, records, store::storePassword());
+    const bool written = command == "install"
+        ? tools::installStore(storePath, records, store::storePassword(), explanations)
+        : tools::replaceStore(storePath, records, store::storePassword(), explanations);
     if (!written) {
         std::fprintf(stderr, "%s: could not write the store\n", storePath.c_str());
         return 1;

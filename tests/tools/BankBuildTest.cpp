@@ -62,7 +62,8 @@ protected:
             ++i;
         }
         for (; i < tools::QuestionsPerTopic; ++i)
-            out << "话题" << number << "第" << i << "题说法正确吗\t正确\t错误\t\t\tB\n";
+            out << "话题" << number << "第" << i << "题说法正确吗\t正确\t错误\t\t\tB\t话题" << number << "第" << i
+                << "题的解析写得足够长了\n";
     }
 
     // Runs bankbuild; its error output lands in `errors`.
@@ -107,7 +108,7 @@ TEST_F(BankBuild, IncompleteOrFaultyBankLeavesTheStoreUntouched)
         const char* message;
     } cases[] = {
         {"topic missing", [&] { fs::remove(data / "topic07.txt"); }, "topic07.txt: missing"},
-        {"faulty line", [&] { writeTopic(3, "题目\t甲\t乙\t丙\t丁\tE"); }, "topic03.txt:2: answer must be one letter"},
+        {"faulty line", [&] { writeTopic(3, "题目\t甲\t乙\t丙\t丁\tE\t这一行的解析写得足够长也足够清楚"); }, "topic03.txt:2: answer must be one letter"},
         {"topic short", [&] {
              std::ofstream(data / "topic05.txt", std::ios::binary) << "# 话题\n只有一题说法正确吗\t正确\t错误\t\t\tA\n";
          }, "holds 1 questions"},
@@ -157,14 +158,19 @@ TEST_F(BankBuild, FieldsLongerThanTheProgramAcceptsAreRefused)
     // Characters are counted, not bytes: a Chinese character is one.
     const std::string atQuestionLimit = repeated("题", MaxQuestionChars);
     const std::string atOptionLimit = repeated("选", MaxOptionChars);
+    const std::string why = "\t这一行的解析写得足够长也足够清楚";
     const struct {
         std::string line;
         const char* message; // empty: accepted
     } cases[] = {
-        {atQuestionLimit + "\t甲\t乙\t丙\t丁\tA", ""},
-        {atQuestionLimit + "长\t甲\t乙\t丙\t丁\tA", "question: 1001 characters, at most 1000"},
-        {"题目\t" + atOptionLimit + "\t乙\t丙\t丁\tA", ""},
-        {"题目\t甲\t乙\t丙\t" + atOptionLimit + "多\tA", "option D: 301 characters, at most 300"},
+        {atQuestionLimit + "\t甲\t乙\t丙\t丁\tA" + why, ""},
+        {atQuestionLimit + "长\t甲\t乙\t丙\t丁\tA" + why, "question: 1001 characters, at most 1000"},
+        {"题目\t" + atOptionLimit + "\t乙\t丙\t丁\tA" + why, ""},
+        {"题目\t甲\t乙\t丙\t" + atOptionLimit + "多\tA" + why, "option D: 301 characters, at most 300"},
+        {"题目\t甲\t乙\t丙\t丁\tA\t" + repeated("解", tools::MaxExplanationChars), ""},
+        {"题目\t甲\t乙\t丙\t丁\tA\t" + repeated("解", tools::MaxExplanationChars + 1), "explanation: 81 characters"},
+        {"题目\t甲\t乙\t丙\t丁\tA\t" + repeated("解", tools::MinExplanationChars), ""},
+        {"题目\t甲\t乙\t丙\t丁\tA\t" + repeated("解", tools::MinExplanationChars - 1), "explanation: 14 characters"},
     };
     for (const auto& c : cases) {
         writeTopic(1, c.line);

@@ -75,9 +75,10 @@ TEST(BankCues, CheckFailsWhenTheLongestOptionGivesTheAnswerAway)
         out << "# 话题\n";
         // Of the 20 questions with one longest option, `giveaways` have it right.
         for (int i = 0; i < 20; ++i)
-            out << "长选项题" << i << "\t甲\t乙\t丙\t" << (i < giveaways ? "丁丁丁丁\tD\n" : "丁丁丁丁\tA\n");
+            out << "长选项题" << i << "\t甲\t乙\t丙\t" << (i < giveaways ? "丁丁丁丁\tD" : "丁丁丁丁\tA")
+                << "\t第" << i << "题的解析写得足够长也很清楚\n";
         for (int i = 20; i < 99; ++i)
-            out << "判断题" << i << "说法对吗\t正确\t错误\t\t\tA\n";
+            out << "判断题" << i << "说法对吗\t正确\t错误\t\t\tA\t第" << i << "题的解析写得足够长也很清楚\n";
         out.close();
         const std::string command = std::string(QV_BANKBUILD) + " check '" + dir.string() + "' > /dev/null 2>&1";
         return std::system(command.c_str());
@@ -85,4 +86,42 @@ TEST(BankCues, CheckFailsWhenTheLongestOptionGivesTheAnswerAway)
     EXPECT_EQ(check(7), 0);  // 35%: at the limit
     EXPECT_NE(check(8), 0);  // 40%: over it
     fs::remove_all(dir);
+}
+
+TEST(BankCues, ExplanationAgainstItsKeyIsNamedWithItsLine)
+{
+    auto explained = [](int line, std::vector<std::string> fields, std::string why) {
+        tools::SourceQuestion q = question(line, std::move(fields));
+        q.explanation = std::move(why);
+        return q;
+    };
+    const std::vector<std::string> truth = {"排球是团体项目。", "正确", "错误", "", "", "A"};
+    const std::vector<std::string> falsehood = {"排球每队上场五人。", "正确", "错误", "", "", "B"};
+    const std::vector<std::string> choice = {"足球每队上场（　）人。", "11", "9", "7", "5", "A"};
+    const struct {
+        tools::SourceQuestion q;
+        const char* message; // nullptr: no problem
+    } cases[] = {
+        {explained(2, truth, "排球比赛双方各有六名队员同时在场上比赛"), nullptr},
+        {explained(3, truth, "该说法错误，排球每队场上有六名队员"), "calls the statement wrong"},
+        {explained(4, truth, "错误。排球每队场上有六名队员参加比赛"), "calls the statement wrong"},
+        {explained(5, falsehood, "此说法正确，排球每队场上共有五名队员"), "calls the statement right"},
+        {explained(6, falsehood, "正确，排球每队场上共有五名队员参加比赛"), "calls the statement right"},
+        // "说法不正确" holds no "说法正确", and a false statement may say so.
+        {explained(7, falsehood, "说法不正确：排球每队场上应为六名队员"), nullptr},
+        {explained(8, falsehood, "排球每队场上六人，五人制是沙滩排球以外的误传"), nullptr},
+        {explained(9, choice, "故选A，足球每队上场十一人包括守门员"), "names an option letter"},
+        {explained(10, choice, "答案为A：足球每队上场十一名队员比赛"), "names an option letter"},
+        {explained(11, choice, "足球每队上场十一名队员，其中一名为守门员"), nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto problems = tools::explanationsAgainstTheirKey({c.q});
+        if (!c.message) {
+            EXPECT_TRUE(problems.empty()) << c.q.explanation << " -> " << problems.front().message;
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u) << c.q.explanation;
+        EXPECT_EQ(problems[0].line, c.q.line);
+        EXPECT_NE(problems[0].message.find(c.message), std::string::npos) << problems[0].message;
+    }
 }
