@@ -76,6 +76,7 @@ private Q_SLOTS:
     void typingSearchesTheStore_data();
     void typingSearchesTheStore();
     void selectingShowsTheWholeQuestion();
+    void detailShowsTheExplanationAfterTheSixLines();
     void keyboardChoosesFromTheFirstEntry();
     void storeThatDoesNotOpenIsReported_data();
     void storeThatDoesNotOpenIsReported();
@@ -209,6 +210,19 @@ void MainWindowTest::selectingShowsTheWholeQuestion()
     box->clear();
     QCOMPARE(list->count(), 0);
     QVERIFY(detail->toPlainText().isEmpty());
+}
+
+void MainWindowTest::detailShowsTheExplanationAfterTheSixLines()
+{
+    AppFixture f(sampleRecords());
+    QVERIFY(f.store.appendRecords({testing_stores::record("带解析的题")}, {store::toGb18030("因为这是规则")}));
+    auto* list = f.control<gui::ListBox>("列表框1");
+    type(f.control<QLineEdit>("编辑框1"), QStringLiteral("带解析"));
+    QCOMPARE(list->count(), 1);
+    list->select(0);
+    // The six lines as always, an empty line, then the explanation.
+    QCOMPARE(f.control<gui::MemoBox>("编辑框2")->toPlainText(),
+             QStringLiteral("带解析的题\nA.甲\nB.乙\nC.丙\nD.丁\n答案：A\n\n解析：因为这是规则\n"));
 }
 
 void MainWindowTest::keyboardChoosesFromTheFirstEntry()
