@@ -33,7 +33,7 @@ bool writable(const QString& store)
         && ::access(QFile::encodeName(QFileInfo(store).absolutePath()).constData(), W_OK | X_OK) == 0;
 }
 
-// The bank's questions, not the file's bytes: the same bank written again
+// The bank's questions and explanations, not the file's bytes: the same bank written again
 // (under a fresh salt) is no newer bank. Empty when the store does not open.
 QByteArray fingerprint(const QString& path)
 {
@@ -48,6 +48,10 @@ QByteArray fingerprint(const QString& path)
             hash.addData(length);
             hash.addData(QByteArrayView(text.data(), qsizetype(text.size())));
         }
+        // A bank whose explanations alone changed is a newer bank too.
+        const std::string& explanation = bank.readExplanation();
+        hash.addData(QByteArray::number(qulonglong(explanation.size())) + ':');
+        hash.addData(QByteArrayView(explanation.data(), qsizetype(explanation.size())));
     }
     return hash.result().toHex();
 }

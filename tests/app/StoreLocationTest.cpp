@@ -63,11 +63,11 @@ struct Dirs {
         return readOnly->active();
     }
     // A newer package: the installed store replaced by another bank.
-    void upgrade(const std::vector<store::QuestionRecord>& bank)
+    void upgrade(const std::vector<store::QuestionRecord>& bank, const std::vector<std::string>& explanations = {})
     {
         readOnly.reset();
         QFile::remove(installed);
-        ASSERT_TRUE(makeStore(installed.toStdString(), bank));
+        ASSERT_TRUE(tools::writeStore(installed.toStdString(), bank, store::storePassword(), explanations));
         ASSERT_TRUE(install());
     }
     QString open() { return app::storeToOpen(run, user); }
@@ -129,7 +129,7 @@ TEST(StoreLocation, NewerBankReplacesBuiltInQuestionsAndKeepsTheUsersOwn)
     {
         store::QuestionStore s;
         ASSERT_TRUE(s.open(d.copy.toStdString(), store::storePassword()));
-        ASSERT_TRUE(s.appendRecords({userRecord("甲题"), userRecord("乙题")}));
+        ASSERT_TRUE(s.appendRecords({userRecord("甲题"), userRecord("乙题")}, {"", store::toGb18030("乙题的解析")}));
         s.goTo(1);
         ASSERT_TRUE(s.writeField(store::Field::Question, store::toGb18030("旧的改动")));
     }
@@ -151,6 +151,17 @@ TEST(StoreLocation, NewerBankReplacesBuiltInQuestionsAndKeepsTheUsersOwn)
     d.upgrade({record("新内置一"), record("新内置二"), record("新内置三")});
     EXPECT_EQ(d.open(), d.copy);
     EXPECT_EQ(bytesOf(d.copy), updated);
+
+    // New explanations alone make a newer bank; the user's own keep theirs.
+    d.upgrade({record("新内置一"), record("新内置二"), record("新内置三")}, {store::toGb18030("一的解析"), "", ""});
+    EXPECT_EQ(d.open(), d.copy);
+    EXPECT_EQ(questionsIn(d.copy), expected);
+    store::QuestionStore s;
+    ASSERT_TRUE(s.open(d.copy.toStdString(), store::storePassword()));
+    s.goTo(1);
+    EXPECT_EQ(store::toUtf8(s.readExplanation()), "一的解析");
+    s.goTo(5);
+    EXPECT_EQ(store::toUtf8(s.readExplanation()), "乙题的解析");
 }
 
 TEST(StoreLocation, ACopyThatDoesNotOpenIsNeverReplaced)
