@@ -60,18 +60,18 @@ public:
         int x = textRect.left();
         const bool near = model->entries().kind(static_cast<std::size_t>(index.row())) == EntryKind::Near;
         const QColor plainColor = near && !(option.state & QStyle::State_Selected) ? list_->nearColor() : textColor;
-        const auto draw = [&](const QString& text, bool marked) {
-            const QRect runRect(x, textRect.top(), metrics.horizontalAdvance(text), textRect.height());
+        const auto draw = [&](const QString& text, bool marked, int width) {
+            const QRect runRect(x, textRect.top(), width, textRect.height());
             if (marked)
                 painter->fillRect(runRect, list_->matchBackground());
             painter->setPen(marked ? list_->matchColor() : plainColor);
             painter->drawText(runRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-            x = runRect.right() + 1;
+            x += width;
         };
         if (near)
-            draw(NearSign, false);
+            draw(NearSign, false, metrics.horizontalAdvance(NearSign));
         for (const EntryRun& run : fitEntry(model->excerpt(index.row()), metrics, textRect.right() + 1 - x))
-            draw(run.text, run.match && !near);
+            draw(run.text, run.match && !near, run.width);
         painter->restore();
     }
 
@@ -91,46 +91,40 @@ private:
     ListBox* list_;
 };
 
-int widthOf(const QList<EntryRun>& runs, const QFontMetrics& metrics)
-{
-    int width = 0;
-    for (const EntryRun& run : runs)
-        width += metrics.horizontalAdvance(run.text);
-    return width;
-}
-
 // The text cut at the end to fit `width` with "…" after it, even when the
 // text alone would fit: more follows it.
-QString cutBefore(const QString& text, const QFontMetrics& metrics, int width)
+EntryRun cutBefore(const EntryRun& run, const QFontMetrics& metrics, int width, int ellipsisWidth)
 {
-    const int room = width - metrics.horizontalAdvance(Ellipsis);
-    if (room < 0)
+    if (width < ellipsisWidth)
         return {};
-    if (metrics.horizontalAdvance(text) > room)
-        return metrics.elidedText(text, Qt::ElideRight, width);
-    return text + Ellipsis;
+    if (run.width > width - ellipsisWidth) {
+        const QString cut = metrics.elidedText(run.text, Qt::ElideRight, width);
+        return {cut, run.match, metrics.horizontalAdvance(cut)};
+    }
+    return {run.text + Ellipsis, run.match, run.width + ellipsisWidth};
 }
 
 // Runs from the first mark on, cut at the right to fit `width`.
-QList<EntryRun> fitTail(const QList<EntryRun>& runs, const QFontMetrics& metrics, int width)
+QList<EntryRun> fitTail(const QList<EntryRun>& runs, const QFontMetrics& metrics, int width, int ellipsisWidth)
 {
+    std::vector<int> rest(static_cast<std::size_t>(runs.size()) + 1, 0);
+    for (qsizetype k = runs.size() - 1; k >= 0; --k)
+        rest[static_cast<std::size_t>(k)] = rest[static_cast<std::size_t>(k) + 1] + runs[k].width;
     QList<EntryRun> shown;
     int left = width;
     for (qsizetype k = 0; k < runs.size(); ++k) {
-        const int runWidth = metrics.horizontalAdvance(runs[k].text);
-        if (runWidth + widthOf(runs.mid(k + 1), metrics) <= left) {
+        if (rest[static_cast<std::size_t>(k)] <= left) {
             shown += runs.mid(k);
             break;
         }
-        if (runWidth + metrics.horizontalAdvance(Ellipsis) <= left) {
+        if (runs[k].width + ellipsisWidth <= left) {
             shown.append(runs[k]);
-            left -= runWidth;
+            left -= runs[k].width;
             continue;
         }
-        const QString cut = runWidth <= left && k + 1 == runs.size() ? runs[k].text
-                                                                       : cutBefore(runs[k].text, metrics, left);
-        if (!cut.isEmpty())
-            shown.append({cut, runs[k].match});
+        const EntryRun cut = cutBefore(runs[k], metrics, left, ellipsisWidth);
+        if (!cut.text.isEmpty())
+            shown.append(cut);
         break;
     }
     return shown;
@@ -145,28 +139,37 @@ QList<EntryRun> fitEntry(const EntryExcerpt& excerpt, const QFontMetrics& metric
         runs.prepend({Ellipsis, false});
     if (excerpt.cutAfter)
         runs.append({Ellipsis, false});
-    if (widthOf(runs, metrics) <= width)
+    // Laying out text is what drawing a row costs: each run is measured
+    // once and carries its width to the painter.
+    int total = 0;
+    for (EntryRun& run : runs)
+        total += run.width = metrics.horizontalAdvance(run.text);
+    if (total <= width)
         return runs;
     const qsizetype firstMark = std::find_if(runs.begin(), runs.end(), [](const EntryRun& r) { return r.match; }) - runs.begin();
     QString front;
-    for (qsizetype k = 0; k < firstMark; ++k)
+    int frontWidth = 0;
+    for (qsizetype k = 0; k < firstMark; ++k) {
         front += runs[k].text;
-    if (firstMark == runs.size())
-        return {{metrics.elidedText(front, Qt::ElideRight, width), false}};
+        frontWidth += runs[k].width;
+    }
+    if (firstMark == runs.size()) {
+        const QString cut = metrics.elidedText(front, Qt::ElideRight, width);
+        return {{cut, false, metrics.horizontalAdvance(cut)}};
+    }
     const QList<EntryRun> tail = runs.mid(firstMark);
-    const int frontWidth = metrics.horizontalAdvance(front);
-    const int markWidth = metrics.horizontalAdvance(tail.first().text);
+    const int markWidth = tail.first().width;
     const int ellipsisWidth = metrics.horizontalAdvance(Ellipsis);
     if (frontWidth + markWidth + ellipsisWidth <= width)
-        return runs.mid(0, firstMark) + fitTail(tail, metrics, width - frontWidth);
+        return runs.mid(0, firstMark) + fitTail(tail, metrics, width - frontWidth, ellipsisWidth);
     // The mark would fall off the right edge: cut in front of it instead,
     // keeping up to a third of the row for the text that leads to it.
     const int leadRoom = std::max(0, std::min(width / 3, width - markWidth - ellipsisWidth));
     const QString shownFront = metrics.elidedText(front, Qt::ElideLeft, leadRoom);
     QList<EntryRun> shown;
     if (!shownFront.isEmpty())
-        shown.append({shownFront, false});
-    return shown + fitTail(tail, metrics, width - metrics.horizontalAdvance(shownFront));
+        shown.append({shownFront, false, metrics.horizontalAdvance(shownFront)});
+    return shown + fitTail(tail, metrics, width - (shown.isEmpty() ? 0 : shown.first().width), ellipsisWidth);
 }
 
 void ListEntries::reserve(std::size_t entries, std::size_t textBytes)

@@ -63,7 +63,9 @@ private:
 struct EntryRun {
     QString text;
     bool match = false;
-    bool operator==(const EntryRun&) const = default;
+    // In pixels, as fitEntry measured it (each run is measured once).
+    int width = 0;
+    bool operator==(const EntryRun& other) const { return text == other.text && match == other.match; }
 };
 
 // What a row lays out: a bounded part of its text around its first mark,

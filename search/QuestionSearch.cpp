@@ -17,6 +17,12 @@ public:
     void hit(int question, HitKind kind)
     {
         const auto first = static_cast<std::uint32_t>(result_.marks.size());
+        if (pending_.size() == 1) { // the common case, an exact match
+            result_.marks.push_back(pending_.front());
+            pending_.clear();
+            result_.hits.push_back({question + 1, kind, first, 1});
+            return;
+        }
         // Marks of one hit in text order, overlapping ones joined.
         std::sort(pending_.begin(), pending_.end(), [](const Mark& a, const Mark& b) { return a.begin < b.begin; });
         for (const Mark& mark : pending_) {
@@ -56,6 +62,8 @@ SearchResult searchQuestions(const SearchIndex& index, std::string_view keyword)
     ResultBuilder builder(result);
     const auto count = static_cast<std::size_t>(index.size());
     std::vector<std::uint8_t> found(count, 0);
+    result.hits.reserve(count);
+    result.marks.reserve(count);
 
     index.questions().forEachMatch(keyword, [&](std::size_t i, std::size_t at) {
         found[i] = Exactly;

@@ -103,6 +103,40 @@ TEST(Normaliser, StretchesMapBackToTheOriginal)
     EXPECT_EQ(back("12."), "12．");
 }
 
+// The index's search over all texts at once agrees with findKeyword on
+// each text, whatever the mix of one-, two- and four-byte characters and
+// wherever a match falls against the blocks the search compares at once.
+TEST(TextColumn, FindsWhatFindKeywordFinds)
+{
+    const std::string pieces[] = {"a", "b", "@", "1", gb("球"), gb("丂"), gb("违"), gb("😀"), gb("例"), "\x80", "\xFF", gb("。")};
+    std::mt19937 random(5);
+    const auto someText = [&](int chars) {
+        std::string text;
+        for (int i = 0; i < chars; ++i)
+            text += pieces[random() % std::size(pieces)];
+        return text;
+    };
+    search::TextColumn column;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 300; ++i) {
+        texts.push_back(someText(static_cast<int>(random() % 70)));
+        column.append(texts.back());
+    }
+    for (int k = 0; k < 300; ++k) {
+        const std::string keyword = someText(1 + static_cast<int>(random() % 3));
+        std::vector<std::pair<std::size_t, std::size_t>> swept;
+        column.forEachMatch(keyword, [&](std::size_t i, std::size_t at) { swept.emplace_back(i, at); });
+        std::vector<std::pair<std::size_t, std::size_t>> expected;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const std::size_t at = search::findKeyword(texts[i], keyword);
+            if (at != std::string::npos)
+                expected.emplace_back(i, at);
+            EXPECT_EQ(column.find(i, keyword), at);
+        }
+        EXPECT_EQ(swept, expected) << k;
+    }
+}
+
 class QuestionSearch : public ::testing::Test {
 protected:
     void SetUp() override
