@@ -18,6 +18,9 @@ namespace {
 // Characters of text a row keeps before its match, more than any list shows.
 constexpr int LeadChars = 40;
 
+// Rows placed per turn of the event loop: more than the bank's questions.
+constexpr int LayoutBatch = 4000;
+
 const QString Ellipsis = QString(QChar(0x2026));
 // Stands before a near entry, which is drawn in its own colour.
 const QString NearSign = QStringLiteral("≈ ");
@@ -272,6 +275,12 @@ ListBox::ListBox(QWidget* parent) : QListView(parent), model_(new EntryModel(thi
 {
     setModel(model_);
     setUniformItemSizes(true);
+    // QListView places every row when the entries change; 100,000 rows take
+    // milliseconds. The first rows, all a list of the bank's size, are
+    // placed at once, the rest a batch per turn of the event loop, so the
+    // list shows within the frame and keys still work meanwhile.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(LayoutBatch);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Rows share one height and width (100,000 of them lay out at once), so a

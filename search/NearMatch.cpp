@@ -14,24 +14,52 @@ namespace {
 // taken for another only makes a near match a little nearer).
 constexpr std::size_t CodeCount = 65536 + 4096;
 
-std::uint32_t codeAt(std::string_view text, std::size_t at, std::size_t length)
-{
-    const auto b = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(text[at + k])); };
-    if (length == 1)
-        return b(0);
-    if (length == 2)
-        return b(0) << 8 | b(1);
-    return 65536 + ((b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3)) * 2654435761U >> 20);
-}
+// Steps through the characters of a text as store::gbCharLength splits
+// them, giving each as a code.
+class CharCursor {
+public:
+    explicit CharCursor(std::string_view text)
+        : begin_(reinterpret_cast<const unsigned char*>(text.data())), at_(begin_), end_(begin_ + text.size())
+    {
+    }
+    // False at the end; otherwise the character's code and the offset just
+    // after it.
+    bool next(std::uint32_t& code, std::size_t& after)
+    {
+        if (at_ >= end_)
+            return false;
+        const unsigned char* c = at_;
+        code = c[0];
+        std::size_t length = 1;
+        if (code >= 0x81 && code != 0xFF && c + 1 < end_) {
+            if (c[1] < 0x30 || c[1] > 0x39) {
+                code = code << 8 | c[1];
+                length = 2;
+            } else if (c + 3 < end_) {
+                code = 65536 + ((code << 24 | std::uint32_t{c[1]} << 16 | std::uint32_t{c[2]} << 8 | c[3]) * 2654435761U >> 20);
+                length = 4;
+            }
+        }
+        at_ += length;
+        after = static_cast<std::size_t>(at_ - begin_);
+        return true;
+    }
 
+private:
+    const unsigned char* begin_;
+    const unsigned char* at_;
+    const unsigned char* end_;
+};
+
+// onChar(code, offset, length) for each character.
 template <class OnChar>
 void forEachChar(std::string_view text, OnChar&& onChar)
 {
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = std::min(store::gbCharLength(text, at), text.size() - at);
-        onChar(codeAt(text, at, length), at, length);
-        at += length;
-    }
+    CharCursor cursor(text);
+    std::uint32_t code = 0;
+    std::size_t after = 0;
+    for (std::size_t at = 0; cursor.next(code, after); at = after)
+        onChar(code, at, after - at);
 }
 
 // Myers' bit-vector edit distance, one 64-bit block of the keyword per
@@ -52,6 +80,12 @@ public:
         equal_.assign((used_.size() + 1) * blocks_, 0);
         for (std::size_t i = 0; i < codes.size(); ++i)
             equal_[ids_[codes[i]] * blocks_ + i / 64] |= std::uint64_t{1} << (i % 64);
+        side_ = used_.size() + 1;
+        pairs_.assign((side_ * side_ + 63) / 64, 0);
+        for (std::size_t i = 1; i < codes.size(); ++i) {
+            const std::size_t pair = ids_[codes[i - 1]] * side_ + ids_[codes[i]];
+            pairs_[pair / 64] |= std::uint64_t{1} << (pair % 64);
+        }
         codes_ = std::move(codes);
     }
     ~Pattern()
@@ -72,7 +106,65 @@ public:
         std::size_t end = 0;
         int textChars = 0;
     };
-    Best nearest(std::string_view text) const
+    Best nearest(std::string_view text) const { return blocks_ == 1 ? nearestInOneBlock(text) : nearestInBlocks(text); }
+
+    // A quick test that lets through every text within `edits` of the
+    // keyword: such a text keeps at least chars - 1 - 2 * edits of the
+    // keyword's pairs of neighbouring characters (each edit breaks at most
+    // two), so fewer of its own pairs can be among them.
+    bool mayBeWithin(std::string_view text, int edits) const
+    {
+        const int needed = chars_ - 1 - 2 * edits;
+        if (needed <= 0)
+            return true;
+        int found = 0;
+        std::size_t previous = 0;
+        CharCursor cursor(text);
+        std::uint32_t code = 0;
+        std::size_t after = 0;
+        while (cursor.next(code, after)) {
+            const std::size_t id = ids_[code];
+            const std::size_t pair = previous * side_ + id;
+            found += static_cast<int>((pairs_[pair / 64] >> (pair % 64)) & 1U);
+            previous = id;
+        }
+        return found >= needed;
+    }
+
+private:
+    // The usual case, a keyword of at most 64 characters: the whole column
+    // in two words that stay in registers.
+    Best nearestInOneBlock(std::string_view text) const
+    {
+        std::uint64_t pv = ~std::uint64_t{0};
+        std::uint64_t mv = 0;
+        const std::uint64_t high = std::uint64_t{1} << (chars_ - 1);
+        int score = chars_;
+        Best best;
+        CharCursor cursor(text);
+        std::uint32_t code = 0;
+        std::size_t after = 0;
+        while (cursor.next(code, after)) {
+            const std::uint64_t eq = equal_[ids_[code]];
+            const std::uint64_t xv = eq | mv;
+            const std::uint64_t xh = (((eq & pv) + pv) ^ pv) | eq;
+            std::uint64_t ph = mv | ~(xh | pv);
+            std::uint64_t mh = pv & xh;
+            score += static_cast<int>((ph & high) != 0) - static_cast<int>((mh & high) != 0);
+            ph <<= 1;
+            mh <<= 1;
+            pv = mh | ~(xv | ph);
+            mv = ph & xv;
+            ++best.textChars;
+            if (score < best.edits) {
+                best.edits = score;
+                best.end = after;
+            }
+        }
+        return best;
+    }
+
+    Best nearestInBlocks(std::string_view text) const
     {
         std::vector<std::uint64_t>& plus = scratch(0);
         std::vector<std::uint64_t>& minus = scratch(1);
@@ -96,7 +188,6 @@ public:
         return best;
     }
 
-private:
     // One column step of one block; returns the change of its last row.
     static int advance(std::uint64_t& pv, std::uint64_t& mv, std::uint64_t eq, int carryIn, std::uint64_t high)
     {
@@ -133,6 +224,9 @@ private:
     std::vector<std::uint32_t> used_;
     std::vector<std::uint32_t> codes_;
     std::vector<std::uint64_t> equal_;
+    // Which pairs of neighbouring keyword characters (by id) occur.
+    std::vector<std::uint64_t> pairs_;
+    std::size_t side_ = 0;
     int chars_ = 0;
     std::size_t blocks_ = 0;
 };
@@ -206,7 +300,7 @@ std::vector<NearHit> nearestQuestions(const SearchIndex& index, std::string_view
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::string_view text = texts.text(i);
         // Fewer bytes than the keyword needs characters: too far already.
-        if (static_cast<int>(text.size()) < chars - allowed)
+        if (static_cast<int>(text.size()) < chars - allowed || !pattern.mayBeWithin(text, allowed))
             continue;
         const Pattern::Best best = pattern.nearest(text);
         if (best.edits <= allowed)

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <tuple>
 
 using namespace store;
 using search::HitKind;
@@ -17,6 +19,44 @@ using search::HitKind;
 namespace {
 
 std::string gb(const std::string& utf8) { return toGb18030(utf8); }
+
+std::u32string toU32(const std::string& utf8)
+{
+    std::u32string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t code = n == 1 ? c : c & (0xFF >> (n + 1));
+        for (int k = 1; k < n; ++k)
+            code = code << 6 | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
+        out += code;
+        i += static_cast<std::size_t>(n);
+    }
+    return out;
+}
+
+std::string toU8(const std::u32string& text)
+{
+    std::string out;
+    for (const char32_t c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
 
 // Hits as "record kind" pairs, e.g. "3E" for an exact hit on record 3.
 std::vector<std::string> hitsOf(const search::SearchResult& result)
@@ -278,6 +318,79 @@ TEST_F(QuestionSearch, IndexFollowsAddsEditsAndDeletes)
     EXPECT_EQ(index.size(), s.recordCount());
 }
 
+// The nearest questions are those a plain table of edit distances finds,
+// for keywords shorter and longer than one 64-character block.
+TEST(NearMatch, AgreesWithThePlainTable)
+{
+    const std::u32string alphabet = U"体育运动篮球足规则跑";
+    std::mt19937 random(11);
+    const auto someText = [&](int chars) {
+        std::u32string text;
+        for (int i = 0; i < chars; ++i)
+            text += alphabet[random() % alphabet.size()];
+        return text;
+    };
+    const auto distance = [](const std::u32string& keyword, const std::u32string& text) {
+        std::vector<int> row(text.size() + 1, 0); // free start anywhere in the text
+        for (std::size_t i = 1; i <= keyword.size(); ++i) {
+            int diagonal = row[0];
+            row[0] = static_cast<int>(i);
+            for (std::size_t j = 1; j <= text.size(); ++j) {
+                const int up = row[j];
+                row[j] = std::min({diagonal + (keyword[i - 1] == text[j - 1] ? 0 : 1), up + 1, row[j - 1] + 1});
+                diagonal = up;
+            }
+        }
+        return *std::min_element(row.begin(), row.end());
+    };
+    std::vector<std::u32string> texts;
+    std::vector<QuestionRecord> records;
+    for (int i = 0; i < 60; ++i) {
+        texts.push_back(someText(5 + static_cast<int>(random() % 160)));
+        records.push_back(testing_stores::record(toU8(texts.back())));
+    }
+    const std::string path = (testing_stores::freshTestDir("near-table") / "store.edb").string();
+    ASSERT_TRUE(testing_stores::makeStore(path, records));
+    QuestionStore s;
+    ASSERT_TRUE(s.open(path, storePassword()));
+    search::SearchIndex index;
+    index.update(s);
+    for (int k = 0; k < 40; ++k) {
+        // A piece of one of the texts with a few changes, or anything.
+        std::u32string keyword = texts[random() % texts.size()];
+        const std::size_t length = std::min<std::size_t>(keyword.size(), 4 + random() % 140);
+        keyword = keyword.substr(random() % (keyword.size() - length + 1), length);
+        for (int e = static_cast<int>(random() % 4); e > 0; --e)
+            keyword[random() % keyword.size()] = alphabet[random() % alphabet.size()];
+        if (k % 5 == 0)
+            keyword = someText(4 + static_cast<int>(random() % 100));
+        const int chars = static_cast<int>(keyword.size());
+        struct Expected {
+            int question, edits, gap;
+        };
+        std::vector<Expected> expected;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const int d = distance(keyword, texts[i]);
+            if (d <= search::allowedEdits(chars))
+                expected.push_back({static_cast<int>(i), d, std::abs(static_cast<int>(texts[i].size()) - chars)});
+        }
+        std::sort(expected.begin(), expected.end(), [](const Expected& a, const Expected& b) {
+            return std::tie(a.edits, a.gap, a.question) < std::tie(b.edits, b.gap, b.question);
+        });
+        expected.resize(std::min<std::size_t>(expected.size(), search::NearLimit));
+        const auto hits = search::nearestQuestions(index, gb(toU8(keyword)));
+        ASSERT_EQ(hits.size(), expected.size()) << k;
+        for (std::size_t h = 0; h < hits.size(); ++h) {
+            EXPECT_EQ(hits[h].question, expected[h].question) << k;
+            EXPECT_EQ(hits[h].edits, expected[h].edits) << k;
+            // The marked stretch is that near: its own distance to the keyword.
+            const std::string stretch = std::string(index.normalisedQuestions().text(static_cast<std::size_t>(hits[h].question)))
+                                            .substr(hits[h].begin, hits[h].end - hits[h].begin);
+            EXPECT_EQ(distance(keyword, toU32(toUtf8(stretch))), hits[h].edits) << k;
+        }
+    }
+}
+
 // Real questions of the bank, pasted with one or two characters changed,
 // added or left out, find their own question first; sentences from
 // elsewhere find nothing.
@@ -316,41 +429,6 @@ TEST(NearMatch, PastedBankQuestionsComeFirst)
         }
         return text;
     };
-    const auto toU32 = [](const std::string& utf8) {
-        std::u32string out;
-        for (std::size_t i = 0; i < utf8.size();) {
-            const auto c = static_cast<unsigned char>(utf8[i]);
-            const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-            char32_t code = n == 1 ? c : c & (0xFF >> (n + 1));
-            for (int k = 1; k < n; ++k)
-                code = code << 6 | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
-            out += code;
-            i += static_cast<std::size_t>(n);
-        }
-        return out;
-    };
-    const auto toU8 = [](const std::u32string& text) {
-        std::string out;
-        for (const char32_t c : text) {
-            if (c < 0x80) {
-                out += static_cast<char>(c);
-            } else if (c < 0x800) {
-                out += static_cast<char>(0xC0 | (c >> 6));
-                out += static_cast<char>(0x80 | (c & 0x3F));
-            } else if (c < 0x10000) {
-                out += static_cast<char>(0xE0 | (c >> 12));
-                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (c & 0x3F));
-            } else {
-                out += static_cast<char>(0xF0 | (c >> 18));
-                out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (c & 0x3F));
-            }
-        }
-        return out;
-    };
-
     int tried = 0;
     int first = 0;
     int listed = 0;
