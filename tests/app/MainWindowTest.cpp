@@ -77,6 +77,7 @@ private Q_SLOTS:
     void typingSearchesTheStore_data();
     void typingSearchesTheStore();
     void detailMarksTheWords();
+    void pastedFormFollowsTheStore();
     void selectingShowsTheWholeQuestion();
     void keyboardChoosesFromTheFirstEntry();
     void storeThatDoesNotOpenIsReported_data();
@@ -224,6 +225,27 @@ void MainWindowTest::detailMarksTheWords()
     list->select(0);
     QVERIFY(detail->toPlainText().startsWith(QStringLiteral("１００米")));
     QCOMPARE(marked(), QStringList());
+}
+
+void MainWindowTest::pastedFormFollowsTheStore()
+{
+    AppFixture f(sampleRecords());
+    auto* box = f.control<QLineEdit>("编辑框1");
+    auto* list = f.control<gui::ListBox>("列表框1");
+    // A question added (as the maintenance windows add them) is found in
+    // its pasted form at the next search; an edited one by its new text.
+    QVERIFY(f.store.appendBlank());
+    QVERIFY(f.store.writeField(store::Field::Question, gui::toBytes(QStringLiteral("【扩展题目】跳高的助跑（　）步"))));
+    type(box, QStringLiteral("跳高的助跑( )"));
+    QCOMPARE(listValues(list), QList<int>{8});
+    f.store.goTo(8);
+    QVERIFY(f.store.writeField(store::Field::Question, gui::toBytes(QStringLiteral("【扩展题目】跳远的助跑（　）步"))));
+    f.main->searchAgain();
+    QCOMPARE(listValues(list), QList<int>{8}); // now one character off: near
+    QCOMPARE(list->entries().kind(0), gui::EntryKind::Near);
+    box->setText(QStringLiteral("跳远的助跑( )"));
+    QCOMPARE(listValues(list), QList<int>{8});
+    QCOMPARE(list->entries().kind(0), gui::EntryKind::Match);
 }
 
 void MainWindowTest::selectingShowsTheWholeQuestion()
