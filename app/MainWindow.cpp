@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "MainMenu.h"
+#include "ResultView.h"
 #include "StoreLocation.h"
 #include "gui/Controls.h"
 #include "gui/ListBox.h"
@@ -11,7 +12,6 @@
 #include "look/RippleBanner.h"
 #include "look/Skins.h"
 #include "search/KeywordSearch.h"
-#include "search/Normaliser.h"
 #include "search/QuestionSearch.h"
 #include "store/QuestionStore.h"
 #include "store/StoreKey.h"
@@ -25,7 +25,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTextBlock>
 #include <QTimer>
 
 #include <malloc.h>
@@ -245,57 +244,12 @@ void MainWindow::onKeywordChanged(const QString& keyword)
     }
     // Questions added, edited or deleted since the last keystroke.
     index_.update(store_);
-    const std::string bytes = gui::toBytes(keyword);
-    const search::SearchResult result = search::searchQuestions(index_, bytes);
+    const search::SearchResult result = search::searchQuestions(index_, gui::toBytes(keyword));
     // As after a pass over the store: the cursor at the end position.
     store_.goTo(store_.recordCount() + 1);
-    // Each word of the keyword, or the keyword as one: what the detail
-    // box marks wherever it stands.
-    if (result.severalWords)
-        for (const std::string& word : search::typedWords(bytes))
-            keywordWords_ << gui::toQt(word);
-    else if (!result.hits.empty())
-        keywordWords_ << keyword;
-
-    const search::TextColumn& questions = index_.questions();
-    std::size_t bytesListed = 0;
-    for (const search::Hit& hit : result.hits)
-        bytesListed += questions.text(static_cast<std::size_t>(hit.record - 1)).size();
-    gui::ListEntries entries;
-    entries.reserve(result.hits.size(), bytesListed);
-    for (const search::Hit& hit : result.hits) {
-        entries.add(questions.text(static_cast<std::size_t>(hit.record - 1)), hit.record,
-                    hit.kind == search::HitKind::Near ? gui::EntryKind::Near : gui::EntryKind::Match);
-        for (const search::Mark& mark : result.marksOf(hit))
-            entries.mark(mark.begin, mark.end);
-    }
-    resultList_->setEntries(std::move(entries));
-    showCount(keyword, result);
-}
-
-void MainWindow::showCount(const QString& keyword, const search::SearchResult& result)
-{
-    const QString rest = result.severalWords ? QStringLiteral("题包含全部关键词") : QStringLiteral("题写法稍有不同");
-    if (search::isBlankKeyword(gui::toBytes(keyword))) {
-        resultCount_->clear();
-    } else if (result.exact > 0 && result.added > 0) {
-        resultCount_->setText(QStringLiteral("找到 %1 题，另有 %2 ").arg(result.exact).arg(result.added) + rest);
-    } else if (result.exact > 0) {
-        resultCount_->setText(QStringLiteral("找到 %1 题").arg(result.exact));
-    } else if (result.added > 0) {
-        resultCount_->setText(QStringLiteral("没有完全匹配的题目，有 %1 ").arg(result.added) + rest);
-    } else if (result.near > 0) {
-        resultCount_->setText(QStringLiteral("没有完全匹配的题目，下面是最接近的 %1 题").arg(result.near));
-    } else if (result.nearTried) {
-        resultCount_->setText(QStringLiteral("没有找到相关题目"));
-    } else {
-        // A long keyword is shortened in the middle so the sentence fits.
-        const QString before = QStringLiteral("没有找到含“");
-        const QString after = QStringLiteral("”的题目");
-        const QFontMetrics metrics = resultCount_->fontMetrics();
-        const int room = resultCount_->contentsRect().width() - metrics.horizontalAdvance(before + after);
-        resultCount_->setText(before + metrics.elidedText(keyword, Qt::ElideMiddle, std::max(room, 0)) + after);
-    }
+    keywordWords_ = wordsToMark(keyword, result);
+    resultList_->setEntries(resultEntries(index_, result));
+    resultCount_->setText(resultCount(keyword, result, resultCount_->fontMetrics(), resultCount_->contentsRect().width()));
 }
 
 void MainWindow::onSelectionChanged()
@@ -313,8 +267,8 @@ void MainWindow::onSelectionChanged()
     markDetail(index);
 }
 
-// Marks in the detail box what the list marks in the question, and every
-// word of the keyword wherever it stands as typed; nothing for a near entry.
+// Marks in the detail box what the list marks; nothing for a near entry,
+// which is no match.
 void MainWindow::markDetail(int index)
 {
     const gui::ListEntries& entries = resultList_->entries();
@@ -324,27 +278,8 @@ void MainWindow::markDetail(int index)
     QTextCharFormat format;
     format.setBackground(resultList_->matchBackground());
     format.setForeground(resultList_->matchColor());
-    QList<QTextEdit::ExtraSelection> marks;
-    const auto markAt = [&](int begin, int end) {
-        for (const QTextEdit::ExtraSelection& mark : marks)
-            if (mark.cursor.selectionStart() == begin && mark.cursor.selectionEnd() == end)
-                return;
-        QTextCursor cursor(detailBox_->document());
-        cursor.setPosition(begin);
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-        marks.append({cursor, format});
-    };
-    // The question is the first line: its marks' byte offsets become
-    // positions in it.
-    const std::string_view question = entries.text(entry);
-    for (const gui::EntryMark& mark : entries.marks(entry))
-        markAt(static_cast<int>(gui::toQt(question.substr(0, mark.begin)).size()),
-               static_cast<int>(gui::toQt(question.substr(0, mark.end)).size()));
-    const QString shown = detailBox_->toPlainText();
-    for (const QString& word : keywordWords_)
-        for (qsizetype at = shown.indexOf(word); at >= 0; at = shown.indexOf(word, at + word.size()))
-            markAt(static_cast<int>(at), static_cast<int>(at + word.size()));
-    detailBox_->setExtraSelections(marks);
+    detailBox_->setExtraSelections(
+        detailMarks(detailBox_->document(), entries.text(entry), entries.marks(entry), keywordWords_, format));
 }
 
 bool MainWindow::event(QEvent* event)

@@ -18,9 +18,6 @@ class ListBox;
 class MemoBox;
 } // namespace gui
 
-namespace search {
-struct SearchResult;
-}
 
 namespace app {
 
@@ -59,7 +56,6 @@ private:
     void onKeywordChanged(const QString& keyword);
     void onSelectionChanged();
     bool keywordBoxKey(QKeyEvent* event);
-    void showCount(const QString& keyword, const search::SearchResult& result);
     void markDetail(int index);
     void setUpWater();
 
