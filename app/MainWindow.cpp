@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "MainMenu.h"
+#include "ResultView.h"
 #include "StoreLocation.h"
 #include "gui/Controls.h"
 #include "gui/ListBox.h"
@@ -11,6 +12,7 @@
 #include "look/RippleBanner.h"
 #include "look/Skins.h"
 #include "search/KeywordSearch.h"
+#include "search/QuestionSearch.h"
 #include "store/QuestionStore.h"
 #include "store/StoreKey.h"
 
@@ -153,6 +155,8 @@ void MainWindow::openStoreInBackground()
         // only once this has finished.
         storePath_ = storeToOpen(runDir);
         store_.open(QFile::encodeName(storePath_).toStdString(), key);
+        // The normalised forms are made here, once, not on a keystroke.
+        index_.update(store_);
         // What the opening freed (pages read for the records) goes back to
         // the system, here rather than on the GUI thread.
         ::malloc_trim(0);
@@ -232,39 +236,26 @@ void MainWindow::onKeywordChanged(const QString& keyword)
 {
     // setEntries replaces the whole list in one reset.
     detailBox_->clear();
+    keywordWords_.clear();
     if (!storeReady_) {
         // Searched once the store is ready (onStoreOpened).
         resultCount_->clear();
         return;
     }
-    gui::ListEntries entries;
-    std::string bytes = gui::toBytes(keyword);
-    search::keywordSearch(store_, bytes, [&](const std::string& question, int number) {
-        entries.add(question, number);
-    });
-    resultList_->setEntries(std::move(entries), std::move(bytes));
-    showCount(keyword);
-}
-
-void MainWindow::showCount(const QString& keyword)
-{
-    if (search::isBlankKeyword(gui::toBytes(keyword))) {
-        resultCount_->clear();
-    } else if (resultList_->count() > 0) {
-        resultCount_->setText(QStringLiteral("找到 %1 题").arg(resultList_->count()));
-    } else {
-        // A long keyword is shortened in the middle so the sentence fits.
-        const QString before = QStringLiteral("没有找到含“");
-        const QString after = QStringLiteral("”的题目");
-        const QFontMetrics metrics = resultCount_->fontMetrics();
-        const int room = resultCount_->contentsRect().width() - metrics.horizontalAdvance(before + after);
-        resultCount_->setText(before + metrics.elidedText(keyword, Qt::ElideMiddle, std::max(room, 0)) + after);
-    }
+    // Questions added, edited or deleted since the last keystroke.
+    index_.update(store_);
+    const search::SearchResult result = search::searchQuestions(index_, gui::toBytes(keyword));
+    // As after a pass over the store: the cursor at the end position.
+    store_.goTo(store_.recordCount() + 1);
+    keywordWords_ = wordsToMark(keyword, result);
+    resultList_->setEntries(resultEntries(index_, result));
+    resultCount_->setText(resultCount(keyword, result, resultCount_->fontMetrics(), resultCount_->contentsRect().width()));
 }
 
 void MainWindow::onSelectionChanged()
 {
     detailBox_->clear();
+    detailBox_->setExtraSelections({});
     const int index = resultList_->selectedIndex();
     if (index < 0)
         return;
@@ -273,6 +264,22 @@ void MainWindow::onSelectionChanged()
     QString shown = gui::toQt(text);
     shown.remove(QLatin1Char('\r'));
     detailBox_->setPlainText(shown);
+    markDetail(index);
+}
+
+// Marks in the detail box what the list marks; nothing for a near entry,
+// which is no match.
+void MainWindow::markDetail(int index)
+{
+    const gui::ListEntries& entries = resultList_->entries();
+    const auto entry = static_cast<std::size_t>(index);
+    if (entries.kind(entry) == gui::EntryKind::Near)
+        return;
+    QTextCharFormat format;
+    format.setBackground(resultList_->matchBackground());
+    format.setForeground(resultList_->matchColor());
+    detailBox_->setExtraSelections(
+        detailMarks(detailBox_->document(), entries.text(entry), entries.marks(entry), keywordWords_, format));
 }
 
 bool MainWindow::event(QEvent* event)

@@ -1,7 +1,9 @@
 #pragma once
 #include "gui/Window.h"
+#include "search/SearchIndex.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <future>
 #include <vector>
@@ -16,9 +18,6 @@ class ListBox;
 class MemoBox;
 } // namespace gui
 
-namespace store {
-class QuestionStore;
-}
 
 namespace app {
 
@@ -57,10 +56,14 @@ private:
     void onKeywordChanged(const QString& keyword);
     void onSelectionChanged();
     bool keywordBoxKey(QKeyEvent* event);
-    void showCount(const QString& keyword);
+    void markDetail(int index);
     void setUpWater();
 
     store::QuestionStore& store_;
+    // Built with the store on its thread, then kept in step on this one.
+    search::SearchIndex index_;
+    // The words of the keyword as typed, marked in the detail box.
+    QStringList keywordWords_;
     QString storePath_;
     std::future<void> storeOpening_;
     // Ready once the window has been drawn; the music waits for it.

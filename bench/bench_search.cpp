@@ -7,6 +7,8 @@
 #include "gui/ListBox.h"
 #include "gui/Window.h"
 #include "search/KeywordSearch.h"
+#include "search/QuestionSearch.h"
+#include "search/SearchIndex.h"
 #include "store/QuestionStore.h"
 
 #include <QApplication>
@@ -109,6 +111,42 @@ void BM_SearchPass(benchmark::State& state)
     state.counters["matches"] = matches;
 }
 BENCHMARK(BM_SearchPass)->ArgsProduct({{0, 100000}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// Building the normalised forms, as when the store opens.
+void BM_IndexBuild(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    store::QuestionStore s;
+    s.open((runDirFor(count) + QStringLiteral("/Database/Database.edb")).toStdString(), store::storePassword());
+    for (auto _ : state) {
+        search::SearchIndex index;
+        index.update(s);
+        benchmark::DoNotOptimize(index.size());
+    }
+}
+BENCHMARK(BM_IndexBuild)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A keyword that matches nothing, exactly or normalised: a question of the
+// store pasted with two characters changed, so the near pass runs.
+void BM_NearPass(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    store::QuestionStore s;
+    s.open((runDirFor(count) + QStringLiteral("/Database/Database.edb")).toStdString(), store::storePassword());
+    search::SearchIndex index;
+    index.update(s);
+    QString pasted = QString::fromStdString(store::toUtf8(index.questions().text(static_cast<std::size_t>(index.size() / 2))));
+    pasted[3] = QChar(u'乒');
+    pasted[9] = QChar(u'乓');
+    const std::string keyword = store::toGb18030(pasted.toStdString());
+    int near = 0;
+    for (auto _ : state) {
+        near = search::searchQuestions(index, keyword).near;
+        benchmark::DoNotOptimize(near);
+    }
+    state.counters["near"] = near;
+}
+BENCHMARK(BM_NearPass)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // From a change of the keyword box's text to a filled result list.
 void BM_KeystrokeToList(benchmark::State& state)

@@ -2,7 +2,7 @@
 
 #include "Text.h"
 
-#include "search/KeywordSearch.h"
+#include "search/Excerpt.h"
 #include "store/FieldLimits.h"
 
 #include <QApplication>
@@ -18,7 +18,12 @@ namespace {
 // Characters of text a row keeps before its match, more than any list shows.
 constexpr int LeadChars = 40;
 
+// Rows placed per turn of the event loop: more than the bank's questions.
+constexpr int LayoutBatch = 4000;
+
 const QString Ellipsis = QString(QChar(0x2026));
+// Stands before a near entry, which is drawn in its own colour.
+const QString NearSign = QStringLiteral("≈ ");
 
 // Draws each row from a bounded excerpt, never from the whole entry text,
 // so a record of any length lays out as quickly as a short one. The entry
@@ -56,14 +61,20 @@ public:
         painter->setFont(option.font);
         painter->setClipRect(textRect);
         int x = textRect.left();
-        for (const EntryRun& run : fitEntry(model->excerpt(index.row()), metrics, textRect.width())) {
-            const QRect runRect(x, textRect.top(), metrics.horizontalAdvance(run.text), textRect.height());
-            if (run.match)
+        const bool near = model->entries().kind(static_cast<std::size_t>(index.row())) == EntryKind::Near;
+        const QColor plainColor = near && !(option.state & QStyle::State_Selected) ? list_->nearColor() : textColor;
+        const auto draw = [&](const QString& text, bool marked, int width) {
+            const QRect runRect(x, textRect.top(), width, textRect.height());
+            if (marked)
                 painter->fillRect(runRect, list_->matchBackground());
-            painter->setPen(run.match ? list_->matchColor() : textColor);
-            painter->drawText(runRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, run.text);
-            x = runRect.right() + 1;
-        }
+            painter->setPen(marked ? list_->matchColor() : plainColor);
+            painter->drawText(runRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+            x += width;
+        };
+        if (near)
+            draw(NearSign, false, metrics.horizontalAdvance(NearSign));
+        for (const EntryRun& run : fitEntry(model->excerpt(index.row()), metrics, textRect.right() + 1 - x))
+            draw(run.text, run.match && !near, run.width);
         painter->restore();
     }
 
@@ -83,48 +94,107 @@ private:
     ListBox* list_;
 };
 
-QList<EntryRun> runsOf(const QString& before, const QString& match, const QString& after)
+// The text cut at the end to fit `width` with "…" after it, even when the
+// text alone would fit: more follows it.
+EntryRun cutBefore(const EntryRun& run, const QFontMetrics& metrics, int width, int ellipsisWidth)
 {
-    QList<EntryRun> runs;
-    if (!before.isEmpty())
-        runs.append({before, false});
-    if (!match.isEmpty())
-        runs.append({match, true});
-    if (!after.isEmpty())
-        runs.append({after, false});
-    return runs;
+    if (width < ellipsisWidth)
+        return {};
+    if (run.width > width - ellipsisWidth) {
+        const QString cut = metrics.elidedText(run.text, Qt::ElideRight, width);
+        return {cut, run.match, metrics.horizontalAdvance(cut)};
+    }
+    return {run.text + Ellipsis, run.match, run.width + ellipsisWidth};
+}
+
+// Runs from the first mark on, cut at the right to fit `width`.
+QList<EntryRun> fitTail(const QList<EntryRun>& runs, const QFontMetrics& metrics, int width, int ellipsisWidth)
+{
+    std::vector<int> rest(static_cast<std::size_t>(runs.size()) + 1, 0);
+    for (qsizetype k = runs.size() - 1; k >= 0; --k)
+        rest[static_cast<std::size_t>(k)] = rest[static_cast<std::size_t>(k) + 1] + runs[k].width;
+    QList<EntryRun> shown;
+    int left = width;
+    for (qsizetype k = 0; k < runs.size(); ++k) {
+        if (rest[static_cast<std::size_t>(k)] <= left) {
+            shown += runs.mid(k);
+            break;
+        }
+        if (runs[k].width + ellipsisWidth <= left) {
+            shown.append(runs[k]);
+            left -= runs[k].width;
+            continue;
+        }
+        const EntryRun cut = cutBefore(runs[k], metrics, left, ellipsisWidth);
+        if (!cut.text.isEmpty())
+            shown.append(cut);
+        break;
+    }
+    return shown;
 }
 
 } // namespace
 
 QList<EntryRun> fitEntry(const EntryExcerpt& excerpt, const QFontMetrics& metrics, int width)
 {
-    const QString front = (excerpt.cutBefore ? Ellipsis : QString()) + excerpt.lead;
-    const QString back = excerpt.rest + (excerpt.cutAfter ? Ellipsis : QString());
-    const int frontWidth = metrics.horizontalAdvance(front);
-    const int matchWidth = metrics.horizontalAdvance(excerpt.match);
-    if (frontWidth + matchWidth + metrics.horizontalAdvance(back) <= width)
-        return runsOf(front, excerpt.match, back);
-    if (excerpt.match.isEmpty())
-        return runsOf(metrics.elidedText(front + back, Qt::ElideRight, width), {}, {});
+    QList<EntryRun> runs = excerpt.runs;
+    if (excerpt.cutBefore)
+        runs.prepend({Ellipsis, false});
+    if (excerpt.cutAfter)
+        runs.append({Ellipsis, false});
+    // Laying out text is what drawing a row costs: each run is measured
+    // once and carries its width to the painter.
+    int total = 0;
+    for (EntryRun& run : runs)
+        total += run.width = metrics.horizontalAdvance(run.text);
+    if (total <= width)
+        return runs;
+    const qsizetype firstMark = std::find_if(runs.begin(), runs.end(), [](const EntryRun& r) { return r.match; }) - runs.begin();
+    QString front;
+    int frontWidth = 0;
+    for (qsizetype k = 0; k < firstMark; ++k) {
+        front += runs[k].text;
+        frontWidth += runs[k].width;
+    }
+    if (firstMark == runs.size()) {
+        const QString cut = metrics.elidedText(front, Qt::ElideRight, width);
+        return {{cut, false, metrics.horizontalAdvance(cut)}};
+    }
+    const QList<EntryRun> tail = runs.mid(firstMark);
+    const int markWidth = tail.first().width;
     const int ellipsisWidth = metrics.horizontalAdvance(Ellipsis);
-    if (frontWidth + matchWidth + ellipsisWidth <= width)
-        return runsOf(front, excerpt.match, metrics.elidedText(back, Qt::ElideRight, width - frontWidth - matchWidth));
-    // The match would fall off the right edge: cut in front of it instead,
+    if (frontWidth + markWidth + ellipsisWidth <= width)
+        return runs.mid(0, firstMark) + fitTail(tail, metrics, width - frontWidth, ellipsisWidth);
+    // The mark would fall off the right edge: cut in front of it instead,
     // keeping up to a third of the row for the text that leads to it.
-    const int leadRoom = std::max(0, std::min(width / 3, width - matchWidth - ellipsisWidth));
+    const int leadRoom = std::max(0, std::min(width / 3, width - markWidth - ellipsisWidth));
     const QString shownFront = metrics.elidedText(front, Qt::ElideLeft, leadRoom);
-    int left = width - metrics.horizontalAdvance(shownFront);
-    const QString shownMatch = matchWidth <= left ? excerpt.match : metrics.elidedText(excerpt.match, Qt::ElideRight, left);
-    left -= metrics.horizontalAdvance(shownMatch);
-    const QString shownBack = left > 0 ? metrics.elidedText(back, Qt::ElideRight, left) : QString();
-    return runsOf(shownFront, shownMatch, shownBack);
+    QList<EntryRun> shown;
+    if (!shownFront.isEmpty())
+        shown.append({shownFront, false, metrics.horizontalAdvance(shownFront)});
+    return shown + fitTail(tail, metrics, width - (shown.isEmpty() ? 0 : shown.first().width), ellipsisWidth);
 }
 
-void ListEntries::add(std::string_view text, int value)
+void ListEntries::reserve(std::size_t entries, std::size_t textBytes)
 {
-    items_.push_back({buffer_.size(), text.size(), value});
+    items_.reserve(entries);
+    buffer_.reserve(textBytes);
+}
+
+void ListEntries::add(std::string_view text, int value, EntryKind kind)
+{
+    items_.push_back({buffer_.size(), static_cast<std::uint32_t>(text.size()), value,
+                      static_cast<std::uint32_t>(marks_.size()), 0, kind});
     buffer_.append(text);
+}
+
+void ListEntries::mark(std::uint32_t begin, std::uint32_t end)
+{
+    Item& last = items_.back();
+    if (begin >= end || end > last.length || last.markCount == UINT16_MAX)
+        return;
+    marks_.push_back({begin, end});
+    ++last.markCount;
 }
 
 int EntryModel::rowCount(const QModelIndex& parent) const
@@ -142,9 +212,9 @@ QVariant EntryModel::data(const QModelIndex& index, int role) const
         return toQt(entries_.text(row));
     case Qt::ToolTipRole: {
         const std::string_view text = entries_.text(row);
-        const auto part = search::excerptAround(text, {}, store::ListTooltipChars, 0);
-        QString tip = toQt(text.substr(0, part.end));
-        if (part.end < text.size())
+        const std::size_t end = search::advanceChars(text, 0, store::ListTooltipChars);
+        QString tip = toQt(text.substr(0, end));
+        if (end < text.size())
             tip += Ellipsis;
         return tip;
     }
@@ -155,11 +225,10 @@ QVariant EntryModel::data(const QModelIndex& index, int role) const
     }
 }
 
-void EntryModel::setEntries(ListEntries entries, std::string keyword)
+void EntryModel::setEntries(ListEntries entries)
 {
     beginResetModel();
     entries_ = std::move(entries);
-    keyword_ = std::move(keyword);
     excerpts_.clear();
     endResetModel();
 }
@@ -169,14 +238,28 @@ const EntryExcerpt& EntryModel::excerpt(int row) const
     auto found = excerpts_.constFind(row);
     if (found != excerpts_.constEnd())
         return *found;
-    const std::string_view text = entries_.text(static_cast<std::size_t>(row));
-    const auto part = search::excerptAround(text, keyword_, store::ListEntryChars, LeadChars);
+    const auto entry = static_cast<std::size_t>(row);
+    const std::string_view text = entries_.text(entry);
+    const std::span<const EntryMark> marks = entries_.marks(entry);
+    const EntryMark first = marks.empty() ? EntryMark{} : marks.front();
+    const auto part = search::excerptAt(text, first.begin, first.end, store::ListEntryChars, LeadChars);
     EntryExcerpt shown;
-    shown.lead = toQt(text.substr(part.begin, part.matchBegin - part.begin));
-    shown.match = toQt(text.substr(part.matchBegin, part.matchEnd - part.matchBegin));
-    shown.rest = toQt(text.substr(part.matchEnd, part.end - part.matchEnd));
     shown.cutBefore = part.begin > 0;
     shown.cutAfter = part.end < text.size();
+    std::size_t at = part.begin;
+    const auto addRun = [&](std::size_t end, bool match) {
+        if (end > at)
+            shown.runs.append({toQt(text.substr(at, end - at)), match});
+        at = std::max(at, end);
+    };
+    for (const EntryMark& mark : marks) {
+        const std::size_t end = std::min<std::size_t>(mark.end, &mark == &marks.front() ? part.markEnd : part.end);
+        if (mark.begin < at || end <= mark.begin)
+            continue;
+        addRun(mark.begin, false);
+        addRun(end, true);
+    }
+    addRun(part.end, false);
     return *excerpts_.insert(row, std::move(shown));
 }
 
@@ -192,11 +275,17 @@ ListBox::ListBox(QWidget* parent) : QListView(parent), model_(new EntryModel(thi
 {
     setModel(model_);
     setUniformItemSizes(true);
+    // QListView places every row when the entries change; 100,000 rows take
+    // milliseconds. The first rows, all a list of the bank's size, are
+    // placed at once, the rest a batch per turn of the event loop, so the
+    // list shows within the frame and keys still work meanwhile.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(LayoutBatch);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Rows share one height and width (100,000 of them lay out at once), so a
-    // long question is cut to the row around its match; the detail shows it
-    // whole.
+    // long question is cut to the row around its first mark; the detail
+    // shows it whole.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { Q_EMIT selectionChanged(); });
     connect(this, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -225,9 +314,9 @@ void ListBox::addEntry(std::string_view text, int value)
     model_->append(text, value);
 }
 
-void ListBox::setEntries(ListEntries entries, std::string keyword)
+void ListBox::setEntries(ListEntries entries)
 {
-    model_->setEntries(std::move(entries), std::move(keyword));
+    model_->setEntries(std::move(entries));
 }
 
 void ListBox::setMatchBackground(const QColor& color)
@@ -239,6 +328,12 @@ void ListBox::setMatchBackground(const QColor& color)
 void ListBox::setMatchColor(const QColor& color)
 {
     matchColor_ = color;
+    viewport()->update();
+}
+
+void ListBox::setNearColor(const QColor& color)
+{
+    nearColor_ = color;
     viewport()->update();
 }
 

@@ -16,20 +16,6 @@ bool containsKeyword(std::string_view text, std::string_view keyword);
 // Byte offset of the first such match, npos when there is none.
 std::size_t findKeyword(std::string_view text, std::string_view keyword);
 
-// The part of a list entry worth laying out: at most maxChars characters,
-// with up to leadChars of them before the first match so the match is in it.
-// Offsets are bytes of `text`, all on character boundaries; without a match
-// (or for a blank keyword) the part starts at the beginning and the match is
-// empty at `begin`.
-struct Excerpt {
-    std::size_t begin = 0;
-    std::size_t matchBegin = 0;
-    std::size_t matchEnd = 0;
-    std::size_t end = 0;
-    bool hasMatch() const { return matchEnd > matchBegin; }
-};
-Excerpt excerptAround(std::string_view text, std::string_view keyword, int maxChars, int leadChars);
-
 // One full pass from the first record: onMatch(questionText, recordNumber)
 // for every record whose question holds the keyword, in record order. The
 // cursor ends at the end position.

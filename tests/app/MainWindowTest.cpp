@@ -38,6 +38,7 @@ std::vector<store::QuestionRecord> sampleRecords()
         record("丂字测试"),
         record("表情😀也能存"),
         record("【扩展题目】自己加的题", "正确", "错误", "", "", "A"),
+        record("１００米跑的起跑姿势是（　）"),
     };
 }
 
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void windowAndControlsAsDesigned();
     void typingSearchesTheStore_data();
     void typingSearchesTheStore();
+    void detailMarksTheWords();
+    void pastedFormFollowsTheStore();
     void selectingShowsTheWholeQuestion();
     void detailShowsTheExplanationAfterTheSixLines();
     void keyboardChoosesFromTheFirstEntry();
@@ -122,9 +125,12 @@ void MainWindowTest::windowAndControlsAsDesigned()
             QCOMPARE(w->geometry(), c.geometry);
             QVERIFY2(f.main->client()->rect().contains(w->geometry()), c.name);
         }
-        // The count's longest kind of text fits its label, in the skin's font.
+        // The count's longest kinds of text fit its label, in the skin's font.
         auto* count = f.control<QLabel>("结果计数");
-        QVERIFY(count->fontMetrics().horizontalAdvance(QStringLiteral("找到 100000 题")) <= count->contentsRect().width());
+        for (const QString& longest : {QStringLiteral("找到 100000 题"), QStringLiteral("没有完全匹配的题目，下面是最接近的 10 题"),
+                                       QStringLiteral("找到 2376 题，另有 2376 题包含全部关键词"),
+                                       QStringLiteral("没有完全匹配的题目，有 2376 题包含全部关键词")})
+            QVERIFY2(count->fontMetrics().horizontalAdvance(longest) <= count->contentsRect().width(), qPrintable(longest));
         QVERIFY(count->fontMetrics().height() <= count->contentsRect().height());
     }
     QCOMPARE(f.control<QLabel>("标签1")->text(), QStringLiteral("在此输入题目关键字："));
@@ -147,23 +153,36 @@ void MainWindowTest::typingSearchesTheStore_data()
 {
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<QList<int>>("records");
-    QTest::newRow("whole word") << QStringLiteral("三秒") << QList<int>{1};
-    QTest::newRow("empty") << QString() << QList<int>{};
-    QTest::newRow("two spaces are blank") << QStringLiteral("  ") << QList<int>{};
-    QTest::newRow("three spaces are blank") << QStringLiteral("   ") << QList<int>{};
-    QTest::newRow("one space is searched") << QStringLiteral(" ") << QList<int>{2, 3};
-    QTest::newRow("leading space is part of it") << QStringLiteral(" b") << QList<int>{3};
-    QTest::newRow("case counts") << QStringLiteral("basketball") << QList<int>{};
-    QTest::newRow("capital matches") << QStringLiteral("Basket") << QList<int>{2};
-    QTest::newRow("marker part") << QStringLiteral("扩展题目") << QList<int>{6};
-    QTest::newRow("no match inside a character") << QStringLiteral("@") << QList<int>{};
-    QTest::newRow("emoji round trip") << QStringLiteral("😀") << QList<int>{5};
+    QTest::addColumn<QString>("count");
+    const QString nothing = QStringLiteral("没有找到含“%1”的题目");
+    QTest::newRow("whole word") << QStringLiteral("三秒") << QList<int>{1} << QStringLiteral("找到 1 题");
+    QTest::newRow("empty") << QString() << QList<int>{} << QString();
+    QTest::newRow("two spaces are blank") << QStringLiteral("  ") << QList<int>{} << QString();
+    QTest::newRow("three spaces are blank") << QStringLiteral("   ") << QList<int>{} << QString();
+    QTest::newRow("one space is searched") << QStringLiteral(" ") << QList<int>{2, 3} << QStringLiteral("找到 2 题");
+    QTest::newRow("leading space, then without it") << QStringLiteral(" b") << QList<int>{3, 2}
+                                                    << QStringLiteral("找到 1 题，另有 1 题写法稍有不同");
+    QTest::newRow("capital matches") << QStringLiteral("Basket") << QList<int>{2} << QStringLiteral("找到 1 题");
+    QTest::newRow("marker part") << QStringLiteral("扩展题目") << QList<int>{6} << QStringLiteral("找到 1 题");
+    QTest::newRow("no match inside a character") << QStringLiteral("@") << QList<int>{} << nothing.arg(QStringLiteral("@"));
+    QTest::newRow("emoji round trip") << QStringLiteral("😀") << QList<int>{5} << QStringLiteral("找到 1 题");
+    QTest::newRow("two words") << QStringLiteral("三秒 篮球") << QList<int>{1}
+                               << QStringLiteral("没有完全匹配的题目，有 1 题包含全部关键词");
+    QTest::newRow("pasted with its number") << QStringLiteral("3. 100米跑的起跑姿势是( )") << QList<int>{7}
+                                            << QStringLiteral("没有完全匹配的题目，有 1 题写法稍有不同");
+    QTest::newRow("case counts, near") << QStringLiteral("basketball") << QList<int>{2}
+                                       << QStringLiteral("没有完全匹配的题目，下面是最接近的 1 题");
+    QTest::newRow("one character off") << QStringLiteral("100米跑的起跑姿式是") << QList<int>{7}
+                                       << QStringLiteral("没有完全匹配的题目，下面是最接近的 1 题");
+    QTest::newRow("nothing near") << QStringLiteral("今天晚上我们一起去看电影吧") << QList<int>{}
+                                  << QStringLiteral("没有找到相关题目");
 }
 
 void MainWindowTest::typingSearchesTheStore()
 {
     QFETCH(QString, keyword);
     QFETCH(QList<int>, records);
+    QFETCH(QString, count);
     AppFixture f(sampleRecords());
     auto* box = f.control<QLineEdit>("编辑框1");
     auto* list = f.control<gui::ListBox>("列表框1");
@@ -171,19 +190,63 @@ void MainWindowTest::typingSearchesTheStore()
     QTest::keyClick(box, Qt::Key_Backspace);
     type(box, keyword);
     QCOMPARE(listValues(list), records);
-    const QString count = f.control<QLabel>("结果计数")->text();
-    if (QStringList{QString(), QStringLiteral("  "), QStringLiteral("   ")}.contains(keyword))
-        QCOMPARE(count, QString());
-    else if (records.isEmpty())
-        QCOMPARE(count, QStringLiteral("没有找到含“%1”的题目").arg(keyword));
-    else
-        QCOMPARE(count, QStringLiteral("找到 %1 题").arg(records.size()));
-    // Entries show the stored question itself.
+    QCOMPARE(f.control<QLabel>("结果计数")->text(), count);
+    // Entries show the stored question itself; near ones are marked as such.
     for (int i = 0; i < list->count(); ++i) {
         f.store.goTo(records[i]);
         QCOMPARE(listTexts(list)[i], gui::toQt(f.store.readField("Question")));
+        QCOMPARE(list->entries().kind(static_cast<std::size_t>(i)) == gui::EntryKind::Near, count.contains(QStringLiteral("最接近")));
     }
     QCOMPARE(list->selectedIndex(), -1);
+}
+
+void MainWindowTest::detailMarksTheWords()
+{
+    AppFixture f(sampleRecords());
+    auto* box = f.control<QLineEdit>("编辑框1");
+    auto* list = f.control<gui::ListBox>("列表框1");
+    auto* detail = f.control<gui::MemoBox>("编辑框2");
+    const auto marked = [&] {
+        QStringList texts;
+        for (const QTextEdit::ExtraSelection& mark : detail->extraSelections())
+            texts << mark.cursor.selectedText();
+        texts.sort();
+        return texts;
+    };
+    type(box, QStringLiteral("三秒 篮球"));
+    list->select(0);
+    QVERIFY(detail->toPlainText().startsWith(QStringLiteral("篮球比赛")));
+    QCOMPARE(marked(), (QStringList{QStringLiteral("三秒"), QStringLiteral("篮球")}));
+    // A pasted question is marked where it stands, in its stored form.
+    box->setText(QStringLiteral("100米跑的起跑姿势是( )"));
+    list->select(0);
+    QCOMPARE(marked(), QStringList{QStringLiteral("１００米跑的起跑姿势是（　）")});
+    // A near entry is not a match: nothing is marked.
+    box->setText(QStringLiteral("100米跑的起跑姿式是"));
+    list->select(0);
+    QVERIFY(detail->toPlainText().startsWith(QStringLiteral("１００米")));
+    QCOMPARE(marked(), QStringList());
+}
+
+void MainWindowTest::pastedFormFollowsTheStore()
+{
+    AppFixture f(sampleRecords());
+    auto* box = f.control<QLineEdit>("编辑框1");
+    auto* list = f.control<gui::ListBox>("列表框1");
+    // A question added (as the maintenance windows add them) is found in
+    // its pasted form at the next search; an edited one by its new text.
+    QVERIFY(f.store.appendBlank());
+    QVERIFY(f.store.writeField(store::Field::Question, gui::toBytes(QStringLiteral("【扩展题目】跳高的助跑（　）步"))));
+    type(box, QStringLiteral("跳高的助跑( )"));
+    QCOMPARE(listValues(list), QList<int>{8});
+    f.store.goTo(8);
+    QVERIFY(f.store.writeField(store::Field::Question, gui::toBytes(QStringLiteral("【扩展题目】跳远的助跑（　）步"))));
+    f.main->searchAgain();
+    QCOMPARE(listValues(list), QList<int>{8}); // now one character off: near
+    QCOMPARE(list->entries().kind(0), gui::EntryKind::Near);
+    box->setText(QStringLiteral("跳远的助跑( )"));
+    QCOMPARE(listValues(list), QList<int>{8});
+    QCOMPARE(list->entries().kind(0), gui::EntryKind::Match);
 }
 
 void MainWindowTest::selectingShowsTheWholeQuestion()
@@ -477,10 +540,12 @@ void MainWindowTest::countFitsALongKeyword()
 {
     AppFixture f(sampleRecords());
     auto* count = f.control<QLabel>("结果计数");
-    const QString keyword = QStringLiteral("没有这样的一道题目") + QString(60, QChar(u'长'));
+    // Too short, without its blanks, to look for near questions: the keyword
+    // is named, shortened in the middle.
+    const QString keyword = QStringLiteral("没有") + QString(80, QChar(0x3000)) + QStringLiteral("题");
     f.control<QLineEdit>("编辑框1")->setText(keyword);
     QVERIFY(count->text().startsWith(QStringLiteral("没有找到含“没有")));
-    QVERIFY(count->text().endsWith(QStringLiteral("”的题目")));
+    QVERIFY(count->text().endsWith(QStringLiteral("题”的题目")));
     QVERIFY(count->fontMetrics().horizontalAdvance(count->text()) <= count->contentsRect().width());
 }
 

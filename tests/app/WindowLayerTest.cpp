@@ -63,19 +63,33 @@ void WindowLayerTest::listRowFitsAroundTheMatch()
     const int width = metrics.horizontalAdvance(QStringLiteral("一二三四五六七八九十一二三四五"));
     const QString ellipsis(QChar(0x2026));
     const QString longText = QStringLiteral("世界卫生组织建议成年人每周进行至少一百五十分钟中等强度的有氧");
+    const auto excerpt = [](const QString& lead, const QString& match, const QString& rest, bool before = false,
+                            bool after = false) {
+        gui::EntryExcerpt e;
+        for (const gui::EntryRun& run : {gui::EntryRun{lead, false}, gui::EntryRun{match, true}, gui::EntryRun{rest, false}})
+            if (!run.text.isEmpty())
+                e.runs.append(run);
+        e.cutBefore = before;
+        e.cutAfter = after;
+        return e;
+    };
     struct Case {
         const char* name;
         gui::EntryExcerpt excerpt;
-        QString shownMatch;  // the match as drawn
+        QString shownMatch;  // the first match as drawn
         bool startsCut;      // the row begins with "…"
         bool endsCut;        // the row ends with "…"
     };
+    gui::EntryExcerpt twoWords = excerpt(QStringLiteral("篮"), QStringLiteral("球"), longText);
+    twoWords.runs.append({QStringLiteral("规则"), true});
+    twoWords.runs.append({longText, false});
     const Case cases[] = {
-        {"fits whole", {QStringLiteral("篮球"), QStringLiteral("三秒"), QStringLiteral("违例")}, QStringLiteral("三秒"), false, false},
-        {"match early, rest cut", {QStringLiteral("篮"), QStringLiteral("球"), longText}, QStringLiteral("球"), false, true},
-        {"match late, cut in front", {longText, QStringLiteral("运动"), QStringLiteral("。")}, QStringLiteral("运动"), true, false},
-        {"late match in a long excerpt", {longText, QStringLiteral("运动"), longText, true, true}, QStringLiteral("运动"), true, true},
-        {"no match", {{}, {}, longText}, QString(), false, true},
+        {"fits whole", excerpt(QStringLiteral("篮球"), QStringLiteral("三秒"), QStringLiteral("违例")), QStringLiteral("三秒"), false, false},
+        {"match early, rest cut", excerpt(QStringLiteral("篮"), QStringLiteral("球"), longText), QStringLiteral("球"), false, true},
+        {"match late, cut in front", excerpt(longText, QStringLiteral("运动"), QStringLiteral("。")), QStringLiteral("运动"), true, false},
+        {"late match in a long excerpt", excerpt(longText, QStringLiteral("运动"), longText, true, true), QStringLiteral("运动"), true, true},
+        {"no match", excerpt({}, {}, longText), QString(), false, true},
+        {"second mark beyond the edge", twoWords, QStringLiteral("球"), false, true},
     };
     for (const Case& c : cases) {
         const auto runs = gui::fitEntry(c.excerpt, metrics, width);
@@ -85,15 +99,22 @@ void WindowLayerTest::listRowFitsAroundTheMatch()
         QCOMPARE(shown.startsWith(ellipsis), c.startsCut);
         QCOMPARE(shown.endsWith(ellipsis), c.endsCut);
         if (!c.startsCut) // the row begins where the entry begins
-            QVERIFY2(shown.startsWith((c.excerpt.lead + c.excerpt.match + c.excerpt.rest).left(1)), c.name);
+            QVERIFY2(shown.startsWith(joined(c.excerpt.runs).left(1)), c.name);
     }
 
     // A match wider than the row is shown from its start.
     const QString wide = longText + longText;
-    const auto runs = gui::fitEntry({QStringLiteral("前文"), wide, {}}, metrics, width);
+    const auto runs = gui::fitEntry(excerpt(QStringLiteral("前文"), wide, {}), metrics, width);
     QVERIFY(widthOf(runs, metrics) <= width);
     QVERIFY(matchOf(runs).endsWith(ellipsis));
     QVERIFY(wide.startsWith(matchOf(runs).chopped(1)));
+
+    // Marks that fit are all drawn marked, each in its place.
+    const auto both = gui::fitEntry(excerpt(QStringLiteral("篮球"), QStringLiteral("三秒"), QStringLiteral("违例")), metrics, width);
+    gui::EntryExcerpt twoShort = excerpt(QStringLiteral("篮"), QStringLiteral("球"), QStringLiteral("三秒"));
+    twoShort.runs.append({QStringLiteral("违例"), true});
+    QCOMPARE(gui::fitEntry(twoShort, metrics, width), twoShort.runs);
+    QCOMPARE(both.size(), 3);
 }
 
 void WindowLayerTest::listDrawsTheMatchHighlighted()
@@ -117,19 +138,30 @@ void WindowLayerTest::listDrawsTheMatchHighlighted()
         return rows;
     };
     const std::string late = gui::toBytes(QStringLiteral("世界卫生组织建议成年人每周进行至少一百五十分钟中等强度的有氧运动"));
-    const auto fill = [&](const std::string& keyword) {
+    const std::string early = gui::toBytes(QStringLiteral("篮球三秒违例"));
+    const auto fill = [&](const QString& keyword, gui::EntryKind kind = gui::EntryKind::Match) {
         gui::ListEntries entries;
-        entries.add(late, 1);
-        entries.add(gui::toBytes(QStringLiteral("篮球三秒违例")), 2);
-        list->setEntries(std::move(entries), keyword);
+        for (const std::string& text : {late, early}) {
+            entries.add(text, 1, kind);
+            const std::size_t at = keyword.isEmpty() ? std::string::npos : text.find(gui::toBytes(keyword));
+            if (at != std::string::npos)
+                entries.mark(static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at + gui::toBytes(keyword).size()));
+        }
+        list->setEntries(std::move(entries));
     };
-    // The keyword stands beyond the row's width: it is still drawn, marked.
-    fill(gui::toBytes(QStringLiteral("运动")));
+    // The mark stands beyond the row's width: it is still drawn, marked.
+    fill(QStringLiteral("运动"));
     QCOMPARE(markedRows(), QSet<int>{0});
-    fill(gui::toBytes(QStringLiteral("三秒")));
+    fill(QStringLiteral("三秒"));
     QCOMPARE(markedRows(), QSet<int>{1});
     fill({});
     QCOMPARE(markedRows(), QSet<int>{});
+    // A near entry is drawn apart, with nothing marked, and its sign.
+    fill(QStringLiteral("三秒"), gui::EntryKind::Near);
+    QCOMPARE(markedRows(), QSet<int>{});
+    const QImage nearShot = list->viewport()->grab().toImage();
+    fill(QStringLiteral("违例"));
+    QVERIFY(list->viewport()->grab().toImage() != nearShot);
 }
 
 void WindowLayerTest::listTextsStayWholeButLayOutBounded()
@@ -137,8 +169,11 @@ void WindowLayerTest::listTextsStayWholeButLayOutBounded()
     gui::EntryModel model;
     const QString question = QString(5000, QChar(0x4f53)) + QStringLiteral("运动") + QString(5000, QChar(0x80b2));
     gui::ListEntries entries;
-    entries.add(gui::toBytes(question), 7);
-    model.setEntries(std::move(entries), gui::toBytes(QStringLiteral("运动")));
+    const std::string bytes = gui::toBytes(question);
+    entries.add(bytes, 7);
+    const std::size_t at = bytes.find(gui::toBytes(QStringLiteral("运动")));
+    entries.mark(static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at + 4));
+    model.setEntries(std::move(entries));
     const QModelIndex row = model.index(0, 0);
     // The entry's text is the stored question, whole.
     QCOMPARE(row.data(Qt::DisplayRole).toString(), question);
@@ -146,10 +181,10 @@ void WindowLayerTest::listTextsStayWholeButLayOutBounded()
     // The tooltip and the laid-out part are bounded, the latter around the match.
     QCOMPARE(row.data(Qt::ToolTipRole).toString(), question.left(store::ListTooltipChars) + QChar(0x2026));
     const gui::EntryExcerpt& part = model.excerpt(0);
-    QCOMPARE(part.match, QStringLiteral("运动"));
+    QCOMPARE(part.runs.size(), 3);
+    QCOMPARE(part.runs[1], (gui::EntryRun{QStringLiteral("运动"), true}));
     QVERIFY(part.cutBefore && part.cutAfter);
-    QVERIFY(part.lead.size() + part.match.size() + part.rest.size() <= store::ListEntryChars);
-    QVERIFY(!part.lead.isEmpty());
+    QVERIFY(joined(part.runs).size() <= store::ListEntryChars);
 
     // A short question's tooltip is the question.
     gui::ListEntries shortOne;

@@ -1,5 +1,6 @@
 #include "TestStores.h"
 
+#include "search/Excerpt.h"
 #include "search/KeywordSearch.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,23 @@ TEST(KeywordMatch, BlankAndBoundaryRules)
         EXPECT_EQ(search::containsKeyword(toGb18030(c.text), toGb18030(c.keyword)) && !search::isBlankKeyword(toGb18030(c.keyword)),
                   c.match)
             << '"' << c.text << "\" / \"" << c.keyword << '"';
+}
+
+TEST(KeywordMatch, FindsAMatchAfterALoneByteThatStandsAlone)
+{
+    // 0x80 and 0xFF are one-byte characters: the two-byte characters after
+    // them start on odd offsets, which a jump over four aligned two-byte
+    // characters would miss.
+    for (const char lone : {'\x80', '\xFF'}) {
+        const std::string text = std::string(1, lone) + toGb18030("篮球三秒违例规则");
+        for (const char* keyword : {"球", "三秒", "规则"})
+            EXPECT_EQ(search::findKeyword(text, toGb18030(keyword)), 1 + toGb18030("篮球三秒违例规则").find(toGb18030(keyword)))
+                << int(static_cast<unsigned char>(lone)) << ' ' << keyword;
+        // The list's excerpt walks to its mark the same way.
+        const std::size_t at = text.size() - 4;
+        const auto e = search::excerptAt(text, at, text.size(), 4, 1);
+        EXPECT_EQ(toUtf8(text.substr(e.begin, e.end - e.begin)), "例规则");
+    }
 }
 
 TEST(KeywordMatch, TrailByteOfAFourByteCharacterIsNotAMatch)
@@ -125,13 +143,16 @@ std::ostream& operator<<(std::ostream& out, const Pieces& p)
 Pieces excerptOf(const std::string& utf8, const std::string& keyword, int maxChars, int leadChars)
 {
     const std::string text = toGb18030(utf8);
-    const auto e = search::excerptAround(text, toGb18030(keyword), maxChars, leadChars);
-    EXPECT_TRUE(isCharBoundary(text, e.begin) && isCharBoundary(text, e.matchBegin)
-                && isCharBoundary(text, e.matchEnd) && isCharBoundary(text, e.end));
-    EXPECT_TRUE(e.begin <= e.matchBegin && e.matchBegin <= e.matchEnd && e.matchEnd <= e.end);
+    const std::string bytes = toGb18030(keyword);
+    const std::size_t at = search::isBlankKeyword(bytes) ? std::string::npos : search::findKeyword(text, bytes);
+    const auto e = at == std::string::npos ? search::excerptAt(text, 0, 0, maxChars, leadChars)
+                                           : search::excerptAt(text, at, at + bytes.size(), maxChars, leadChars);
+    EXPECT_TRUE(isCharBoundary(text, e.begin) && isCharBoundary(text, e.markBegin)
+                && isCharBoundary(text, e.markEnd) && isCharBoundary(text, e.end));
+    EXPECT_TRUE(e.begin <= e.markBegin && e.markBegin <= e.markEnd && e.markEnd <= e.end);
     const std::string_view t = text;
-    return {toUtf8(t.substr(e.begin, e.matchBegin - e.begin)), toUtf8(t.substr(e.matchBegin, e.matchEnd - e.matchBegin)),
-            toUtf8(t.substr(e.matchEnd, e.end - e.matchEnd))};
+    return {toUtf8(t.substr(e.begin, e.markBegin - e.begin)), toUtf8(t.substr(e.markBegin, e.markEnd - e.markBegin)),
+            toUtf8(t.substr(e.markEnd, e.end - e.markEnd))};
 }
 
 std::string repeat(const std::string& piece, int times)
