@@ -178,14 +178,21 @@ QList<EntryRun> fitEntry(const EntryExcerpt& excerpt, const QFontMetrics& metric
 void ListEntries::reserve(std::size_t entries, std::size_t textBytes)
 {
     items_.reserve(entries);
+    marks_.reserve(entries);
     buffer_.reserve(textBytes);
 }
 
 void ListEntries::add(std::string_view text, int value, EntryKind kind)
 {
     items_.push_back({buffer_.size(), static_cast<std::uint32_t>(text.size()), value,
-                      static_cast<std::uint32_t>(marks_.size()), 0, kind});
+                      static_cast<std::uint32_t>(marks_.size()), 0, kind, false});
     buffer_.append(text);
+}
+
+void ListEntries::addShared(std::string_view text, int value, EntryKind kind)
+{
+    items_.push_back({static_cast<std::size_t>(text.data() - source_->data()), static_cast<std::uint32_t>(text.size()),
+                      value, static_cast<std::uint32_t>(marks_.size()), 0, kind, true});
 }
 
 void ListEntries::mark(std::uint32_t begin, std::uint32_t end)

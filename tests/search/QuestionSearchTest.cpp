@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <random>
 #include <tuple>
 
@@ -175,6 +176,18 @@ TEST(TextColumn, FindsWhatFindKeywordFinds)
         }
         EXPECT_EQ(swept, expected) << k;
     }
+
+    // Whoever keeps the buffer keeps its texts as they were: the column
+    // changes a copy.
+    const std::shared_ptr<const std::string> kept = column.buffer();
+    const std::string_view first = column.text(0);
+    const std::string firstText(first);
+    column.truncate(1);
+    column.append("changed");
+    EXPECT_EQ(first, firstText);
+    EXPECT_EQ(kept->size(), std::accumulate(texts.begin(), texts.end(), std::size_t{0},
+                                            [](std::size_t n, const std::string& t) { return n + t.size(); }));
+    EXPECT_EQ(column.text(1), "changed");
 }
 
 class QuestionSearch : public ::testing::Test {
