@@ -63,12 +63,14 @@ public:
         int x = textRect.left();
         const bool near = model->entries().kind(static_cast<std::size_t>(index.row())) == EntryKind::Near;
         const QColor plainColor = near && !(option.state & QStyle::State_Selected) ? list_->nearColor() : textColor;
+        // Drawn at a point on the base line: with a rectangle and flags,
+        // Qt lays each run out once more.
+        const int baseLine = textRect.top() + (textRect.height() - metrics.height()) / 2 + metrics.ascent();
         const auto draw = [&](const QString& text, bool marked, int width) {
-            const QRect runRect(x, textRect.top(), width, textRect.height());
             if (marked)
-                painter->fillRect(runRect, list_->matchBackground());
+                painter->fillRect(QRect(x, textRect.top(), width, textRect.height()), list_->matchBackground());
             painter->setPen(marked ? list_->matchColor() : plainColor);
-            painter->drawText(runRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+            painter->drawText(QPoint(x, baseLine), text);
             x += width;
         };
         if (near)
