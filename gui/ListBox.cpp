@@ -104,7 +104,8 @@ EntryRun cutBefore(const EntryRun& run, const QFontMetrics& metrics, int width, 
         return {};
     if (run.width > width - ellipsisWidth) {
         const QString cut = metrics.elidedText(run.text, Qt::ElideRight, width);
-        return {cut, run.match, metrics.horizontalAdvance(cut)};
+        // Nothing of a mark left but "…": not drawn as a mark.
+        return {cut, run.match && cut != Ellipsis, metrics.horizontalAdvance(cut)};
     }
     return {run.text + Ellipsis, run.match, run.width + ellipsisWidth};
 }
