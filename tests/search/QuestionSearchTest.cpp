@@ -107,6 +107,7 @@ TEST(Normaliser, KeywordDropsItsNumberAndScoreMark)
         {"篮球比赛（2分）", "篮球比赛", {}},
         {"篮球比赛 (2 分)", "篮球比赛", {}},
         {"篮球比赛[1.5分]", "篮球比赛", {}},
+        {"跑乕2分]", "跑乕2分]", {}},     // the "[" is the second byte of 乕
         {"3.5米跑", "3.5米跑", {}},       // a number of the question, not its number
         {"3. 100米跑", "100米跑", {}},
         {"2008年北京", "2008年北京", {}},
