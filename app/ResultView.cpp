@@ -13,15 +13,15 @@ namespace app {
 
 gui::ListEntries resultEntries(const search::SearchIndex& index, const search::SearchResult& result)
 {
+    // The entries point into the index's copy of the questions and keep
+    // it: 100,000 entries copy nothing.
     const search::TextColumn& questions = index.questions();
-    const auto question = [&](const search::Hit& hit) { return questions.text(static_cast<std::size_t>(hit.record - 1)); };
-    std::size_t bytes = 0;
-    for (const search::Hit& hit : result.hits)
-        bytes += question(hit).size();
     gui::ListEntries entries;
-    entries.reserve(result.hits.size(), bytes);
+    entries.share(questions.buffer());
+    entries.reserve(result.hits.size());
     for (const search::Hit& hit : result.hits) {
-        entries.add(question(hit), hit.record, hit.kind == search::HitKind::Near ? gui::EntryKind::Near : gui::EntryKind::Match);
+        entries.addShared(questions.text(static_cast<std::size_t>(hit.record - 1)), hit.record,
+                          hit.kind == search::HitKind::Near ? gui::EntryKind::Near : gui::EntryKind::Match);
         for (const search::Mark& mark : result.marksOf(hit))
             entries.mark(mark.begin, mark.end);
     }

@@ -63,12 +63,14 @@ public:
         int x = textRect.left();
         const bool near = model->entries().kind(static_cast<std::size_t>(index.row())) == EntryKind::Near;
         const QColor plainColor = near && !(option.state & QStyle::State_Selected) ? list_->nearColor() : textColor;
+        // Drawn at a point on the base line: with a rectangle and flags,
+        // Qt lays each run out once more.
+        const int baseLine = textRect.top() + (textRect.height() - metrics.height()) / 2 + metrics.ascent();
         const auto draw = [&](const QString& text, bool marked, int width) {
-            const QRect runRect(x, textRect.top(), width, textRect.height());
             if (marked)
-                painter->fillRect(runRect, list_->matchBackground());
+                painter->fillRect(QRect(x, textRect.top(), width, textRect.height()), list_->matchBackground());
             painter->setPen(marked ? list_->matchColor() : plainColor);
-            painter->drawText(runRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+            painter->drawText(QPoint(x, baseLine), text);
             x += width;
         };
         if (near)
@@ -102,7 +104,8 @@ EntryRun cutBefore(const EntryRun& run, const QFontMetrics& metrics, int width, 
         return {};
     if (run.width > width - ellipsisWidth) {
         const QString cut = metrics.elidedText(run.text, Qt::ElideRight, width);
-        return {cut, run.match, metrics.horizontalAdvance(cut)};
+        // Nothing of a mark left but "…": not drawn as a mark.
+        return {cut, run.match && cut != Ellipsis, metrics.horizontalAdvance(cut)};
     }
     return {run.text + Ellipsis, run.match, run.width + ellipsisWidth};
 }
@@ -178,14 +181,21 @@ QList<EntryRun> fitEntry(const EntryExcerpt& excerpt, const QFontMetrics& metric
 void ListEntries::reserve(std::size_t entries, std::size_t textBytes)
 {
     items_.reserve(entries);
+    marks_.reserve(entries);
     buffer_.reserve(textBytes);
 }
 
 void ListEntries::add(std::string_view text, int value, EntryKind kind)
 {
     items_.push_back({buffer_.size(), static_cast<std::uint32_t>(text.size()), value,
-                      static_cast<std::uint32_t>(marks_.size()), 0, kind});
+                      static_cast<std::uint32_t>(marks_.size()), 0, kind, false});
     buffer_.append(text);
+}
+
+void ListEntries::addShared(std::string_view text, int value, EntryKind kind)
+{
+    items_.push_back({static_cast<std::size_t>(text.data() - source_->data()), static_cast<std::uint32_t>(text.size()),
+                      value, static_cast<std::uint32_t>(marks_.size()), 0, kind, true});
 }
 
 void ListEntries::mark(std::uint32_t begin, std::uint32_t end)

@@ -9,6 +9,7 @@
 #include <QListView>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,16 +29,26 @@ enum class EntryKind : std::uint8_t {
 };
 
 // Entries kept in one buffer: filling 100,000 of them costs no allocation
-// per entry, and dropping them one free.
+// per entry, and dropping them one free. Texts that already lie in one
+// shared buffer (the search's copy of the questions) are not copied at all.
 class ListEntries {
 public:
-    void reserve(std::size_t entries, std::size_t textBytes);
+    void reserve(std::size_t entries, std::size_t textBytes = 0);
     void add(std::string_view text, int value, EntryKind kind = EntryKind::Match);
+    // The entries added with addShared() have their texts in `source`,
+    // which the entries keep.
+    void share(std::shared_ptr<const std::string> source) { source_ = std::move(source); }
+    // `text` lies in the shared source.
+    void addShared(std::string_view text, int value, EntryKind kind = EntryKind::Match);
     // Marks a stretch of the entry added last; marks come in text order.
     void mark(std::uint32_t begin, std::uint32_t end);
     std::size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
-    std::string_view text(std::size_t i) const { return {buffer_.data() + items_[i].offset, items_[i].length}; }
+    std::string_view text(std::size_t i) const
+    {
+        const Item& item = items_[i];
+        return {(item.shared ? source_->data() : buffer_.data()) + item.offset, item.length};
+    }
     int value(std::size_t i) const { return items_[i].value; }
     EntryKind kind(std::size_t i) const { return items_[i].kind; }
     std::span<const EntryMark> marks(std::size_t i) const
@@ -53,8 +64,10 @@ private:
         std::uint32_t firstMark;
         std::uint16_t markCount;
         EntryKind kind;
+        bool shared;
     };
     std::string buffer_; // GB18030 texts, back to back
+    std::shared_ptr<const std::string> source_;
     std::vector<Item> items_;
     std::vector<EntryMark> marks_;
 };

@@ -147,8 +147,7 @@ std::size_t questionNumberLength(std::string_view s)
     return s[n] == ')' ? n + 1 : (s.substr(n).starts_with(m.dun) ? n + m.dun.size() : 0);
 }
 
-// Length of a trailing score mark ("(2分)", "[1.5分]"), 0 for none. The
-// bytes looked at are all ASCII or 分 after ASCII, so each is a character.
+// Length of a trailing score mark ("(2分)", "[1.5分]"), 0 for none.
 std::size_t scoreMarkLength(std::string_view s)
 {
     const std::string& fen = marks().fen;
@@ -163,6 +162,9 @@ std::size_t scoreMarkLength(std::string_view s)
     while (at > 0 && (isDigit(s[at - 1]) || s[at - 1] == '.'))
         --at;
     if (at == numberEnd || at == 0 || s[at - 1] != open || !isDigit(s[at]))
+        return 0;
+    // "[" and "]" can be the second byte of a two-byte character.
+    if (!store::isCharBoundary(s, at - 1) || !store::isCharBoundary(s, s.size() - 1))
         return 0;
     return s.size() - (at - 1);
 }

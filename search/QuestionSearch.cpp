@@ -14,15 +14,15 @@ class ResultBuilder {
 public:
     explicit ResultBuilder(SearchResult& result) : result_(result) {}
 
+    // The common case, an exact match: one mark, nothing to sort.
+    void exactHit(int question, std::size_t begin, std::size_t end)
+    {
+        result_.hits.push_back({question + 1, HitKind::Exact, static_cast<std::uint32_t>(result_.marks.size()), 1});
+        result_.marks.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end)});
+    }
     void hit(int question, HitKind kind)
     {
         const auto first = static_cast<std::uint32_t>(result_.marks.size());
-        if (pending_.size() == 1) { // the common case, an exact match
-            result_.marks.push_back(pending_.front());
-            pending_.clear();
-            result_.hits.push_back({question + 1, kind, first, 1});
-            return;
-        }
         // Marks of one hit in text order, overlapping ones joined.
         std::sort(pending_.begin(), pending_.end(), [](const Mark& a, const Mark& b) { return a.begin < b.begin; });
         for (const Mark& mark : pending_) {
@@ -67,8 +67,7 @@ SearchResult searchQuestions(const SearchIndex& index, std::string_view keyword)
 
     index.questions().forEachMatch(keyword, [&](std::size_t i, std::size_t at) {
         found[i] = Exactly;
-        builder.mark(at, at + keyword.size());
-        builder.hit(static_cast<int>(i), HitKind::Exact);
+        builder.exactHit(static_cast<int>(i), at, at + keyword.size());
     });
     result.exact = static_cast<int>(result.hits.size());
 

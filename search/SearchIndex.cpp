@@ -84,21 +84,28 @@ std::size_t findBytes(const char* data, std::size_t from, std::size_t end, std::
 
 } // namespace
 
+std::string& TextColumn::writable()
+{
+    if (bytes_.use_count() > 1)
+        bytes_ = std::make_shared<std::string>(*bytes_);
+    return *bytes_;
+}
+
 void TextColumn::close()
 {
     const std::size_t begin = ends_.empty() ? 0 : ends_.back();
-    const std::string_view text = std::string_view(bytes_).substr(begin);
-    starts_.resize((bytes_.size() + 63) / 64, 0);
+    const std::string_view text = std::string_view(*bytes_).substr(begin);
+    starts_.resize((bytes_->size() + 63) / 64, 0);
     for (std::size_t at = 0; at < text.size(); at += store::gbCharLength(text, at)) {
         const std::size_t bit = begin + at;
         starts_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
     }
-    ends_.push_back(bytes_.size());
+    ends_.push_back(bytes_->size());
 }
 
 void TextColumn::append(std::string_view text)
 {
-    bytes_.append(text);
+    writable().append(text);
     close();
 }
 
@@ -107,22 +114,24 @@ void TextColumn::truncate(std::size_t count)
     if (count >= ends_.size())
         return;
     ends_.resize(count);
-    bytes_.resize(ends_.empty() ? 0 : ends_.back());
-    starts_.resize((bytes_.size() + 63) / 64);
-    if (bytes_.size() % 64 != 0)
-        starts_.back() &= (std::uint64_t{1} << (bytes_.size() % 64)) - 1;
+    const std::size_t size = ends_.empty() ? 0 : ends_.back();
+    writable().resize(size);
+    starts_.resize((size + 63) / 64);
+    if (size % 64 != 0)
+        starts_.back() &= (std::uint64_t{1} << (size % 64)) - 1;
 }
 
 std::size_t TextColumn::next(std::string_view needle, std::size_t from, std::size_t until) const
 {
-    const std::size_t end = std::min(until, bytes_.size());
+    const std::string& bytes = *bytes_;
+    const std::size_t end = std::min(until, bytes.size());
     if (from >= end || needle.size() > end - from)
         return std::string_view::npos;
     if (needle.size() == 1) {
-        const void* found = std::memchr(bytes_.data() + from, needle.front(), end - from);
-        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes_.data()) : std::string_view::npos;
+        const void* found = std::memchr(bytes.data() + from, needle.front(), end - from);
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data()) : std::string_view::npos;
     }
-    return findBytes(bytes_.data(), from, end, needle);
+    return findBytes(bytes.data(), from, end, needle);
 }
 
 std::size_t TextColumn::find(std::size_t i, std::string_view needle) const

@@ -7,6 +7,7 @@
 #include "store/QuestionStore.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,15 +20,18 @@ namespace search {
 class TextColumn {
 public:
     std::size_t size() const { return ends_.size(); }
-    std::size_t bytes() const { return bytes_.size(); }
+    std::size_t bytes() const { return bytes_->size(); }
     std::string_view text(std::size_t i) const
     {
         const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-        return std::string_view(bytes_).substr(begin, ends_[i] - begin);
+        return std::string_view(*bytes_).substr(begin, ends_[i] - begin);
     }
+    // The buffer all text() views lie in. Whoever keeps it keeps the views
+    // valid: a change of the column then goes to a copy.
+    std::shared_ptr<const std::string> buffer() const { return bytes_; }
 
     // Appending a text: write it to open(), then close().
-    std::string& open() { return bytes_; }
+    std::string& open() { return writable(); }
     void close();
     void append(std::string_view text);
     void truncate(std::size_t count);
@@ -64,7 +68,9 @@ private:
     // Byte offset of the next occurrence of `needle` at or after `from`.
     std::size_t next(std::string_view needle, std::size_t from, std::size_t until = std::string_view::npos) const;
 
-    std::string bytes_;
+    std::string& writable();
+
+    std::shared_ptr<std::string> bytes_ = std::make_shared<std::string>();
     std::vector<std::uint64_t> starts_;
     std::vector<std::size_t> ends_;
 };

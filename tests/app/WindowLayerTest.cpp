@@ -98,6 +98,8 @@ void WindowLayerTest::listRowFitsAroundTheMatch()
         QCOMPARE(matchOf(runs), c.shownMatch);
         QCOMPARE(shown.startsWith(ellipsis), c.startsCut);
         QCOMPARE(shown.endsWith(ellipsis), c.endsCut);
+        for (const gui::EntryRun& run : runs) // a mark cut down to nothing is no mark
+            QVERIFY2(!(run.match && run.text == ellipsis), c.name);
         if (!c.startsCut) // the row begins where the entry begins
             QVERIFY2(shown.startsWith(joined(c.excerpt.runs).left(1)), c.name);
     }

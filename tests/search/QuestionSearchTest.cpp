@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <random>
 #include <tuple>
 
@@ -106,6 +107,7 @@ TEST(Normaliser, KeywordDropsItsNumberAndScoreMark)
         {"篮球比赛（2分）", "篮球比赛", {}},
         {"篮球比赛 (2 分)", "篮球比赛", {}},
         {"篮球比赛[1.5分]", "篮球比赛", {}},
+        {"跑乕2分]", "跑乕2分]", {}},     // the "[" is the second byte of 乕
         {"3.5米跑", "3.5米跑", {}},       // a number of the question, not its number
         {"3. 100米跑", "100米跑", {}},
         {"2008年北京", "2008年北京", {}},
@@ -175,6 +177,18 @@ TEST(TextColumn, FindsWhatFindKeywordFinds)
         }
         EXPECT_EQ(swept, expected) << k;
     }
+
+    // Whoever keeps the buffer keeps its texts as they were: the column
+    // changes a copy.
+    const std::shared_ptr<const std::string> kept = column.buffer();
+    const std::string_view first = column.text(0);
+    const std::string firstText(first);
+    column.truncate(1);
+    column.append("changed");
+    EXPECT_EQ(first, firstText);
+    EXPECT_EQ(kept->size(), std::accumulate(texts.begin(), texts.end(), std::size_t{0},
+                                            [](std::size_t n, const std::string& t) { return n + t.size(); }));
+    EXPECT_EQ(column.text(1), "changed");
 }
 
 class QuestionSearch : public ::testing::Test {
