@@ -1,7 +1,7 @@
 #include "Music.h"
 
 #include "gui/Window.h"
-#include "store/LazyLibrary.h"
+#include "base/LazyLibrary.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,7 +68,7 @@ struct SoundLibraries {
     // Null when a library or one of its functions is missing.
     static std::unique_ptr<SoundLibraries> load()
     {
-        const auto sdl = store::loadLibrary<Sdl>("libSDL2-2.0.so.0", [](auto& bind, Sdl& f) {
+        const auto sdl = base::loadLibrary<Sdl>("libSDL2-2.0.so.0", [](auto& bind, Sdl& f) {
             bind(f.setHint, "SDL_SetHint");
             bind(f.initSubSystem, "SDL_InitSubSystem");
             bind(f.quitSubSystem, "SDL_QuitSubSystem");
@@ -77,7 +77,7 @@ struct SoundLibraries {
             bind(f.pauseAudioDevice, "SDL_PauseAudioDevice");
             bind(f.closeAudioDevice, "SDL_CloseAudioDevice");
         });
-        const auto mpg123 = store::loadLibrary<Mpg123>("libmpg123.so.0", [](auto& bind, Mpg123& f) {
+        const auto mpg123 = base::loadLibrary<Mpg123>("libmpg123.so.0", [](auto& bind, Mpg123& f) {
             bind(f.init, QV_SYMBOL_NAME(mpg123_init));
             bind(f.newHandle, QV_SYMBOL_NAME(mpg123_new));
             bind(f.param, QV_SYMBOL_NAME(mpg123_param));

@@ -9,7 +9,7 @@
 #include "maintenance/EditRecord.h"
 #include "maintenance/ExtensionManagerWindow.h"
 #include "maintenance/MaintenanceText.h"
-#include "store/Sqlite.h"
+#include "base/Sqlite.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +20,7 @@
 
 
 using namespace store;
+using base::Database;
 using testing_stores::record;
 
 namespace {

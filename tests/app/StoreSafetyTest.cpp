@@ -10,13 +10,14 @@
 #include "maintenance/EditRecord.h"
 #include "maintenance/ExtensionManagerWindow.h"
 #include "store/FieldLimits.h"
-#include "store/Sqlite.h"
+#include "base/Sqlite.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 using namespace store;
+using base::Database;
 using testing_stores::record;
 
 namespace {

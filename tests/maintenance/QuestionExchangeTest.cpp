@@ -3,7 +3,7 @@
 
 #include "maintenance/QuestionExchange.h"
 #include "store/QuestionStore.h"
-#include "store/Sqlite.h"
+#include "base/Sqlite.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 namespace fs = std::filesystem;
 using maintenance::PlainQuestion;
 using namespace store;
+using base::Database;
 
 namespace {
 
