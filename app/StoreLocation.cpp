@@ -1,5 +1,6 @@
 #include "StoreLocation.h"
 
+#include "base/DataFolder.h"
 #include "store/QuestionStore.h"
 #include "store/StoreKey.h"
 #include "store/UserAdded.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -153,8 +153,7 @@ bool bringUpToDate(const QString& installed, const QString& copy)
 
 QString storeToOpen(const QString& runDir)
 {
-    return storeToOpen(runDir, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                                   + QStringLiteral("/quorvexa"));
+    return storeToOpen(runDir, QFile::decodeName(QByteArray::fromStdString(base::dataFolder())));
 }
 
 QString storeToOpen(const QString& runDir, const QString& userDir)

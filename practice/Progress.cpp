@@ -1,9 +1,10 @@
 #include "Progress.h"
 
+#include "base/DataFolder.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
 #include <sqlite3.h>
 
@@ -71,13 +72,7 @@ QString asideName(const QString& file, std::int64_t now)
 
 } // namespace
 
-std::string progressDirectory()
-{
-    const QByteArray configured = qgetenv("QUORVEXA_DATA_DIR");
-    if (!configured.isEmpty())
-        return configured.toStdString();
-    return QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).toStdString();
-}
+std::string progressDirectory() { return base::dataFolder(); }
 
 Progress::Progress() = default;
 Progress::~Progress()

@@ -5,6 +5,7 @@
 #include "Unwritable.h"
 
 #include "app/StoreLocation.h"
+#include "base/DataFolder.h"
 #include "store/QuestionStore.h"
 
 #include <QByteArray>
@@ -197,4 +198,32 @@ TEST(StoreLocation, WithoutAPlaceForTheCopyTheInstalledStoreIsRead)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     EXPECT_EQ(d.open(), d.installed);
+}
+
+TEST(DataFolder, OneRuleForTheUsersFiles)
+{
+    struct Case {
+        const char* name;
+        const char* dataDir; // QUORVEXA_DATA_DIR; null: unset
+        const char* xdg;     // XDG_DATA_HOME; null: unset
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"the variable wins", "/srv/qv data", "/xdg", "/srv/qv data"},
+        {"the XDG data folder", nullptr, "/xdg", "/xdg/quorvexa"},
+        {"an empty variable counts as unset", "", "/xdg", "/xdg/quorvexa"},
+        {"a relative XDG folder is ignored", nullptr, "rel", "/home/qv/.local/share/quorvexa"},
+        {"neither: under the home folder", nullptr, nullptr, "/home/qv/.local/share/quorvexa"},
+    };
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", "/home/qv", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.dataDir ? ::setenv("QUORVEXA_DATA_DIR", c.dataDir, 1) : ::unsetenv("QUORVEXA_DATA_DIR");
+        c.xdg ? ::setenv("XDG_DATA_HOME", c.xdg, 1) : ::unsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(base::dataFolder(), c.expected);
+    }
+    ::unsetenv("QUORVEXA_DATA_DIR");
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", savedHome.c_str(), 1);
 }
