@@ -1,4 +1,5 @@
 #pragma once
+#include "StoreLocation.h"
 #include "gui/Window.h"
 
 #include <QString>
@@ -62,6 +63,8 @@ private:
 
     store::QuestionStore& store_;
     QString storePath_;
+    // Keeps the user's copy from being replaced while it is open.
+    CopyHold storeHold_;
     std::future<void> storeOpening_;
     // Ready once the window has been drawn; the music waits for it.
     std::promise<void> firstPaint_;

@@ -71,7 +71,7 @@ struct Dirs {
         ASSERT_TRUE(makeStore(installed.toStdString(), bank));
         ASSERT_TRUE(install());
     }
-    QString open() { return app::storeToOpen(run, user); }
+    QString open() { return app::storeToOpen(run, user).path; }
 };
 
 #define INSTALL_OR_SKIP(d)                                                                                   \
@@ -104,9 +104,10 @@ TEST(StoreLocation, FirstStartCopiesTheInstalledStore)
     ASSERT_EQ(d.open(), d.copy);
     EXPECT_EQ(bytesOf(d.copy), installedBytes);
     EXPECT_EQ(bytesOf(d.installed), installedBytes);
-    // Only the copy and its fingerprint: no temporary left behind.
+    // Only the copy, its lock and its fingerprint: no temporary left behind.
     EXPECT_EQ(filesIn(d.user + QStringLiteral("/Database")),
-              QStringList({QStringLiteral("Database.edb"), QStringLiteral("bank-fingerprint")}));
+              QStringList({QStringLiteral("Database.edb"), QStringLiteral("Database.edb.lock"),
+                           QStringLiteral("bank-fingerprint")}));
     EXPECT_TRUE(QFileInfo(d.copy).permissions().testFlag(QFile::WriteOwner));
 
     // The user's changes, even to a built-in question, stay while the bank is the same.
@@ -146,7 +147,7 @@ TEST(StoreLocation, NewerBankReplacesBuiltInQuestionsAndKeepsTheUsersOwn)
     const QByteArray updated = bytesOf(d.copy);
     EXPECT_EQ(d.open(), d.copy);
     EXPECT_EQ(bytesOf(d.copy), updated);
-    EXPECT_EQ(filesIn(d.user + QStringLiteral("/Database")).size(), 2);
+    EXPECT_EQ(filesIn(d.user + QStringLiteral("/Database")).size(), 3);
 
     // The same bank written again (the file differs, the questions do not) is no newer bank.
     d.upgrade({record("新内置一"), record("新内置二"), record("新内置三")});
@@ -186,8 +187,49 @@ TEST(StoreLocation, ACopyThatDoesNotOpenIsNeverReplaced)
             EXPECT_EQ(d.open(), d.copy);
             EXPECT_EQ(bytesOf(d.copy), before);
         }
-        EXPECT_EQ(filesIn(d.user + QStringLiteral("/Database")).size(), 2);
+        EXPECT_EQ(filesIn(d.user + QStringLiteral("/Database")).size(), 3);
     }
+}
+
+TEST(StoreLocation, ACopyInUseIsNeverReplacedUnderTheProgramUsingIt)
+{
+    Dirs d(builtIn(2));
+    INSTALL_OR_SKIP(d);
+    // The first program works on the copy and keeps it.
+    app::StoreChoice first = app::storeToOpen(d.run, d.user);
+    ASSERT_EQ(first.path, d.copy);
+    store::QuestionStore running;
+    ASSERT_TRUE(running.open(d.copy.toStdString(), store::storePassword()));
+
+    // A second start meanwhile, on a newer bank, leaves the copy alone.
+    d.upgrade({record("新内置一"), record("新内置二")});
+    const QByteArray before = bytesOf(d.copy);
+    {
+        const app::StoreChoice second = app::storeToOpen(d.run, d.user);
+        EXPECT_EQ(second.path, d.copy);
+        EXPECT_EQ(bytesOf(d.copy), before);
+    }
+    // So the first one still writes to the file everyone opens.
+    ASSERT_TRUE(running.appendRecords({userRecord("运行中加的题")}));
+    EXPECT_EQ(questionsIn(d.copy), names({"内置题目1", "内置题目2", "【扩展题目】运行中加的题"}));
+
+    // Once it has let go, the next start takes the new bank and keeps the question.
+    running = store::QuestionStore();
+    first = {};
+    EXPECT_EQ(d.open(), d.copy);
+    EXPECT_EQ(questionsIn(d.copy), names({"新内置一", "新内置二", "【扩展题目】运行中加的题"}));
+}
+
+TEST(StoreLocation, TheGuardIsKeyedOnTheStoreThatIsOpened)
+{
+    Dirs d(builtIn(2));
+    EXPECT_EQ(app::storeFor(d.run, d.user), d.installed);
+    INSTALL_OR_SKIP(d);
+    // Before the copy exists, and after: always the copy, and nothing made by asking.
+    EXPECT_EQ(app::storeFor(d.run, d.user), d.copy);
+    EXPECT_FALSE(QFileInfo::exists(d.user));
+    EXPECT_EQ(d.open(), d.copy);
+    EXPECT_EQ(app::storeFor(d.run, d.user), d.copy);
 }
 
 TEST(StoreLocation, WithoutAPlaceForTheCopyTheInstalledStoreIsRead)
