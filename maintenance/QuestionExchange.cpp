@@ -175,7 +175,9 @@ bool parseCsv(std::string_view utf8, std::vector<CsvRow>& rows, std::string& err
         state.line = static_cast<int>(i + 1);
         ok = csv_parse(&parser, lines[i].data(), lines[i].size(), onField, onRowEnd, &state) == lines[i].size();
     }
-    state.line = static_cast<int>(lines.size());
+    // On a failure the line stays where the parser stopped.
+    if (ok)
+        state.line = static_cast<int>(lines.size());
     if (ok && csv_fini(&parser, onField, onRowEnd, &state) != 0) {
         ok = false;
         error = lineText(state.rowStart(), "引号没有配对，文件无法读取");

@@ -96,8 +96,12 @@ TEST(Csv, UnclosedQuoteIsAnErrorNamingItsLine)
     EXPECT_FALSE(maintenance::parseCsv("a,b\n\"never closed,c\nmore\n", rows, error));
     EXPECT_TRUE(rows.empty());
     EXPECT_NE(error.find("第 2 行"), std::string::npos) << error;
-    // A stray quote inside an unquoted cell.
-    EXPECT_FALSE(maintenance::parseCsv("a,b\nc,d\n他说\"好\",e\n", rows, error));
+    // A stray quote inside an unquoted cell, with good lines after it: the
+    // line where the reading stopped, not the file's last.
+    std::string file = "a,b\nc,d\n他说\"好\",e\n";
+    for (int i = 4; i <= 13; ++i)
+        file += "行" + std::to_string(i) + ",x\n";
+    EXPECT_FALSE(maintenance::parseCsv(file, rows, error));
     EXPECT_NE(error.find("第 3 行"), std::string::npos) << error;
 }
 
