@@ -65,7 +65,10 @@ bool isWorkbook(const QByteArray& bytes)
 ImportPreviewWindow::ImportPreviewWindow(const QString& fileName, const ImportPlan& plan, QWidget* owner)
     : gui::Window(previewWindowDef, owner)
 {
-    add<QLabel>(QStringLiteral("文件名"), {16, 8, 528, 24}, QStringLiteral("文件：%1").arg(fileName));
+    add<QLabel>(QStringLiteral("文件名"), {16, 8, 400, 24}, QStringLiteral("文件：%1").arg(fileName));
+    // How the bytes were read, so text that comes out garbled says why.
+    auto* encoding = add<QLabel>(QStringLiteral("编码"), {424, 8, 120, 24}, QStringLiteral("编码：%1").arg(utf8(plan.encoding)));
+    encoding->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const int count = static_cast<int>(plan.questions.size());
     const QString summary = count ? QStringLiteral("将导入 %1 题：").arg(count) : QStringLiteral("没有可以导入的题目。");
     add<QLabel>(QStringLiteral("导入摘要"), {16, 36, 528, 24}, summary);

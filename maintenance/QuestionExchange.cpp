@@ -123,17 +123,38 @@ store::QuestionRecord userRecord(const PlainQuestion& question)
     return record;
 }
 
-std::string decodeCsvText(std::string_view bytes)
+DecodedText decodeCsvText(std::string_view bytes)
 {
     constexpr std::string_view bom = "\xEF\xBB\xBF";
-    if (bytes.substr(0, bom.size()) == bom)
-        bytes.remove_prefix(bom.size());
+    const bool marked = bytes.substr(0, bom.size()) == bom;
+    const std::size_t start = marked ? bom.size() : 0;
+    const std::string_view body = bytes.substr(start);
+    DecodedText decoded;
     std::string probe;
-    if (store::utf8ToGb18030(bytes, probe))
-        return std::string(bytes);
-    std::string text;
-    store::gb18030ToUtf8Lenient(bytes, text);
-    return text;
+    std::size_t badUtf8 = 0;
+    // UTF-8 first: its strict byte patterns make GB18030 text pass for UTF-8
+    // almost never, while UTF-8 text often happens to be valid GB18030 too.
+    if (store::utf8ToGb18030(body, probe, &badUtf8)) {
+        decoded.utf8 = std::string(body);
+        decoded.encoding = "UTF-8";
+        return decoded;
+    }
+    std::size_t badGb = 0;
+    if (!marked && store::gb18030ToUtf8(body, decoded.utf8, &badGb)) {
+        decoded.encoding = "GB18030";
+        return decoded;
+    }
+    // Of the two, the one that read further is what the file was meant to be;
+    // its first bad byte is the one to look at.
+    const std::size_t bad = start + (marked ? badUtf8 : std::max(badUtf8, badGb));
+    const int line = 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bad), '\n'));
+    char value[8] = "";
+    if (bad < bytes.size())
+        std::snprintf(value, sizeof value, "0x%02X", static_cast<unsigned char>(bytes[bad]));
+    decoded.error = lineText(line, "字节偏移 " + std::to_string(bad) + " 处的字节 " + value
+                                        + (marked ? " 不是有效的 UTF-8 编码" : " 既不是有效的 UTF-8 也不是有效的 GB18030 编码")
+                                        + "，文件无法读取。请把文件另存为 UTF-8 编码后再导入");
+    return decoded;
 }
 
 bool parseCsv(std::string_view utf8, std::vector<CsvRow>& rows, std::string& error)
@@ -195,8 +216,14 @@ bool parseCsv(std::string_view utf8, std::vector<CsvRow>& rows, std::string& err
 ImportPlan planImport(std::string_view fileBytes, store::QuestionStore& store)
 {
     ImportPlan plan;
+    const DecodedText text = decodeCsvText(fileBytes);
+    if (!text.error.empty()) {
+        plan.error = text.error;
+        return plan;
+    }
+    plan.encoding = text.encoding;
     std::vector<CsvRow> rows;
-    if (!parseCsv(decodeCsvText(fileBytes), rows, plan.error))
+    if (!parseCsv(text.utf8, rows, plan.error))
         return plan;
 
     std::unordered_set<std::string> inStore;

@@ -29,9 +29,16 @@ struct CsvRow {
     std::vector<std::string> fields;
 };
 
-// The file's text as UTF-8: a UTF-8 byte-order mark, else valid UTF-8, else
-// GB18030 (what Excel on a Chinese Windows writes).
-std::string decodeCsvText(std::string_view bytes);
+struct DecodedText {
+    std::string utf8;
+    std::string encoding; // "UTF-8" or "GB18030"; empty when neither fits
+    std::string error;    // then names the line and offset of the first bad byte
+};
+
+// The file's text as UTF-8: with a UTF-8 byte-order mark, UTF-8; else
+// UTF-8 when the whole file is valid UTF-8, else GB18030 (what Excel on a
+// Chinese Windows writes) when it is valid GB18030; else nothing.
+DecodedText decodeCsvText(std::string_view bytes);
 
 // RFC 4180 rows; blank lines are passed over. False, with `error` naming the
 // line, when a quoted field never closes.
@@ -46,7 +53,8 @@ struct ImportPlan {
     std::vector<PlainQuestion> questions; // what an import writes, in file order
     std::vector<int> lines;               // the line of each of them
     std::vector<SkippedRow> skipped;
-    std::string error; // the file as a whole could not be read; nothing to import
+    std::string encoding; // how the file was read
+    std::string error;    // the file as a whole could not be read; nothing to import
 };
 
 // What importing `fileBytes` would do to `store`, which it only reads: each

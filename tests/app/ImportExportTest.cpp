@@ -83,7 +83,8 @@ void ImportExportTest::importShowsThePlanThenWritesEveryGoodRow()
         auto* preview = qobject_cast<maintenance::ImportPreviewWindow*>(QApplication::activeModalWidget());
         QVERIFY(preview);
         QCOMPARE(preview->windowTitle(), utf8("导入题目"));
-        summary << preview->findChild<QLabel*>(utf8("导入摘要"))->text()
+        summary << preview->findChild<QLabel*>(utf8("编码"))->text()
+                << preview->findChild<QLabel*>(utf8("导入摘要"))->text()
                 << items(preview->findChild<QListWidget*>(utf8("导入列表")));
         skipped = items(preview->findChild<QListWidget*>(utf8("跳过列表")));
         QTest::mouseClick(preview->findChild<QPushButton*>(utf8("导入")), Qt::LeftButton);
@@ -91,7 +92,8 @@ void ImportExportTest::importShowsThePlanThenWritesEveryGoodRow()
     trigger(f, "导入题目…");
 
     QCOMPARE(chosen, QStringList{utf8("导入题目")});
-    QCOMPARE(summary, (QStringList{utf8("将导入 2 题："), utf8("第 2 行：排球每局多少分"), utf8("第 5 行：排球场地长几米")}));
+    QCOMPARE(summary, (QStringList{utf8("编码：GB18030"), utf8("将导入 2 题："), utf8("第 2 行：排球每局多少分"),
+                                   utf8("第 5 行：排球场地长几米")}));
     QCOMPARE(skipped, (QStringList{utf8("第 3 行：与已有题目重复"), utf8("第 4 行：缺少正确答案")}));
     QCOMPARE(f.boxes.size(), std::size_t(1));
     QCOMPARE(f.boxes[0].text, utf8("已导入 2 题，跳过 2 题"));
@@ -130,6 +132,9 @@ void ImportExportTest::cancelOrAFileThatCannotBeReadChangesNothing()
         {f.runDir.path() + QStringLiteral("/没有这个文件.csv"), {}, "无法读取文件"},
         {f.runDir.path() + QStringLiteral("/坏.csv"), "a,b,c,d,e,A\n\"unclosed,b\n", "第 2 行"},
         {f.runDir.path() + QStringLiteral("/表.xlsx"), QByteArray("PK\x03\x04rest", 8), "另存为"},
+        // UTF-8 with one bad pair of bytes: refused, not read as garbled GB18030.
+        {f.runDir.path() + QStringLiteral("/坏字节.csv"), "题目,A,B,C,D,答案\n好题,甲,乙,丙,丁,A\n坏\xFF\xFE,甲,乙,丙,丁,A\n",
+         "第 3 行：字节偏移 50 处的字节 0xFF"},
     };
     for (const auto& c : cases) {
         if (!c.bytes.isEmpty())

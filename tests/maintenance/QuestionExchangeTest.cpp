@@ -105,14 +105,39 @@ TEST(Csv, UnclosedQuoteIsAnErrorNamingItsLine)
     EXPECT_NE(error.find("第 3 行"), std::string::npos) << error;
 }
 
-TEST(Csv, EncodingIsDetected)
+TEST(Csv, EncodingIsDecidedHonestly)
 {
-    const std::string text = "题目,正确\n";
-    EXPECT_EQ(maintenance::decodeCsvText("\xEF\xBB\xBF" + text), text);
-    EXPECT_EQ(maintenance::decodeCsvText(text), text);
-    EXPECT_EQ(maintenance::decodeCsvText(gb(text)), text);
-    // Bytes that are neither still come out as text, never a crash.
-    EXPECT_FALSE(maintenance::decodeCsvText("\xFF\xFE\xFF").empty());
+    const std::string text = "题目,正确\n判断,A\n";
+    const std::string badUtf8 = "题目,A\n好题,甲\n坏\xFF\xFE题,乙\n";
+    const std::string badGb = gb("题目,A\n好题,甲\n坏") + "\xFF" + gb("题\n");
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string encoding; // empty: refused
+        std::string textOrError;
+    } cases[] = {
+        {"byte-order mark", "\xEF\xBB\xBF" + text, "UTF-8", text},
+        {"UTF-8", text, "UTF-8", text},
+        {"GB18030, as Excel saves it", gb(text), "GB18030", text},
+        {"plain ASCII", "a,b\n", "UTF-8", "a,b\n"},
+        // E4 B8 AD E6 96 87 is also three GB18030 characters.
+        {"valid in both is UTF-8", "中文,x\n", "UTF-8", "中文,x\n"},
+        {"a bad pair in UTF-8", badUtf8, "", "第 3 行：字节偏移 " + std::to_string(badUtf8.find('\xFF')) + " 处的字节 0xFF"},
+        {"a bad byte in GB18030", badGb, "", "第 3 行：字节偏移 " + std::to_string(badGb.find('\xFF')) + " 处的字节 0xFF"},
+        {"a mark, then no UTF-8", "\xEF\xBB\xBF" + gb("题目\n"), "", "第 1 行：字节偏移 3 处的字节 0xCC 不是有效的 UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto decoded = maintenance::decodeCsvText(c.bytes);
+        EXPECT_EQ(decoded.encoding, c.encoding);
+        if (c.encoding.empty()) {
+            EXPECT_EQ(decoded.error.rfind(c.textOrError, 0), 0u) << decoded.error;
+            EXPECT_TRUE(decoded.utf8.empty());
+        } else {
+            EXPECT_EQ(decoded.utf8, c.textOrError);
+            EXPECT_TRUE(decoded.error.empty()) << decoded.error;
+        }
+    }
 }
 
 TEST_F(TempStore, PlanNamesEveryRowItSkipsAndWhy)
