@@ -2,6 +2,7 @@
 
 #include "ExchangeLibraries.h"
 
+#include "store/AnswerKey.h"
 #include "store/FieldLimits.h"
 #include "store/QuestionStore.h"
 #include "store/TextCodec.h"
@@ -263,6 +264,14 @@ ImportPlan planImport(std::string_view fileBytes, store::QuestionStore& store)
             const int limit = store::maxChars(static_cast<store::Field>(f));
             if (characters(question[f]) > limit)
                 reason = std::string(label[f]) + "超过 " + std::to_string(limit) + " 字";
+        }
+        // Practice asks only a question whose answer names one of its options.
+        if (reason.empty()) {
+            const auto option = store::answerOption(store::toGb18030(question[5]));
+            if (!option)
+                reason = "正确答案应为 A、B、C 或 D";
+            else if (isBlank(question[1 + *option]))
+                reason = std::string("正确答案是 ") + char('A' + *option) + "，但" + label[1 + *option] + "是空的";
         }
         if (!reason.empty()) {
             skip(reason);

@@ -157,17 +157,21 @@ TEST_F(TempStore, PlanNamesEveryRowItSkipsAndWhy)
                              + longQuestion + ",甲,乙,丙,丁,A\n"           // 10
                              + "缺B,甲,,丙,丁,A\n"                         // 11
                              + ",,,,,\n"                                   // 12: an empty row
-                             + "多列,甲,乙,丙,丁,A,多余\n";                // 13
+                             + "多列,甲,乙,丙,丁,A,多余\n"                 // 13
+                             + "答案是字母Z,甲,乙,丙,丁,Z\n"               // 14
+                             + "判断题答C,正确,错误,,,C\n"                 // 15
+                             + "全角小写,甲,乙,丙,丁,ｄ\n";                // 16: fine
     const auto plan = maintenance::planImport(file, store);
     ASSERT_TRUE(plan.error.empty()) << plan.error;
-    ASSERT_EQ(plan.questions.size(), 2u);
+    ASSERT_EQ(plan.questions.size(), 3u);
     EXPECT_EQ(plan.questions[0], (PlainQuestion{"好题一", "甲", "乙", "丙", "丁", "B"}));
     EXPECT_EQ(plan.questions[1], (PlainQuestion{"好题二", "正确", "错误", "", "", "A"}));
-    EXPECT_EQ(plan.lines, (std::vector<int>{2, 3}));
+    EXPECT_EQ(plan.lines, (std::vector<int>{2, 3, 16}));
     const std::vector<std::pair<int, std::string>> expected = {
         {4, "缺少题目"},          {5, "缺少正确答案"},      {6, "只有 3 列，应为 6 列（题目、A、B、C、D、答案）"},
         {7, "与已有题目重复"},    {8, "与已有题目重复"},    {9, "与第 2 行重复"},
         {10, "题目超过 1000 字"}, {11, "缺少B选项"},        {13, "多于 6 列（题目、A、B、C、D、答案）"},
+        {14, "正确答案应为 A、B、C 或 D"}, {15, "正确答案是 C，但C选项是空的"},
     };
     ASSERT_EQ(plan.skipped.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -182,8 +186,8 @@ TEST_F(TempStore, WithoutHeaderTheFirstRowIsAQuestionAndLimitsCountCharacters)
 {
     QuestionStore store;
     makeStore(store, "s.edb");
-    std::string hundredChinese;
-    for (int i = 0; i < 100; ++i)
+    std::string hundredChinese = "Ａ"; // a letter first, as an answer needs
+    for (int i = 1; i < 100; ++i)
         hundredChinese += "答";
     const auto plan = maintenance::planImport("第一题,甲,乙,丙,丁," + hundredChinese + "\n第二题,甲,乙,丙,丁," + hundredChinese
                                                   + "答\n",
