@@ -18,6 +18,8 @@ namespace {
 
 const QString ImportTitle = QStringLiteral("导入题目");
 const QString ExportTitle = QStringLiteral("导出我的题目");
+const QString CsvFilter = QStringLiteral("CSV 文件 (*.csv)");
+const QString ExcelFilter = QStringLiteral("Excel 工作簿 (*.xlsx)");
 
 // Far beyond any list of questions a person keeps; refusing it early keeps
 // a wrong choice (a video, a disk image) from filling the memory.
@@ -50,7 +52,7 @@ void tell(gui::Window& main, const QString& text, const QString& title)
     besideMain(main, [&] { return gui::messageBox(&main, text, title, gui::Buttons::Ok); });
 }
 
-QString choose(gui::Window& main, const gui::FileRequest& request)
+gui::FileChoice choose(gui::Window& main, const gui::FileRequest& request)
 {
     return besideMain(main, [&] { return gui::chooseFile(request); });
 }
@@ -92,7 +94,7 @@ ImportPreviewWindow::ImportPreviewWindow(const QString& fileName, const ImportPl
 
 void importFromFile(store::QuestionStore& store, gui::Window& main)
 {
-    const QString path = choose(main, {&main, ImportTitle, QStringLiteral("CSV 文件 (*.csv);;所有文件 (*)"), {}, false});
+    const QString path = choose(main, {&main, ImportTitle, QStringLiteral("CSV 文件 (*.csv);;所有文件 (*)"), {}, false}).path;
     if (path.isEmpty())
         return;
     QFile file(path);
@@ -141,16 +143,21 @@ void exportToFile(store::QuestionStore& store, gui::Window& main)
         tell(main, QStringLiteral("还没有扩展题目，没有可以导出的内容。"), ExportTitle);
         return;
     }
-    QString path = choose(main, {&main, ExportTitle, QStringLiteral("CSV 文件 (*.csv);;Excel 工作簿 (*.xlsx)"),
-                                 QDir::home().filePath(QStringLiteral("我的题目.csv")), true});
+    const gui::FileChoice choice = choose(main, {&main, ExportTitle, CsvFilter + QStringLiteral(";;") + ExcelFilter,
+                                                 QDir::home().filePath(QStringLiteral("我的题目.csv")), true});
+    QString path = choice.path;
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".csv");
+    // A name's own suffix decides; without one, the chosen type does and
+    // gives the name its suffix.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const bool excel = suffix == QStringLiteral("xlsx") || (suffix != QStringLiteral("csv") && choice.filter == ExcelFilter);
+    if (suffix != QStringLiteral("xlsx") && suffix != QStringLiteral("csv"))
+        path += excel ? QStringLiteral(".xlsx") : QStringLiteral(".csv");
 
     bool written = false;
     QString reason;
-    if (path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
+    if (excel) {
         std::string error;
         written = writeXlsx(QFile::encodeName(path).toStdString(), questions, error);
         reason = utf8(error);

@@ -51,11 +51,12 @@ private Q_SLOTS:
     void exportWritesTheUsersQuestionsOnly();
 
 private:
-    void answerFileDialogsWith(const QString& path)
+    // The path, and the filter chosen (by default the first the dialog offers).
+    void answerFileDialogsWith(const QString& path, const QString& filter = {})
     {
-        gui::setFileHandler([this, path](const gui::FileRequest& request) {
+        gui::setFileHandler([this, path, filter](const gui::FileRequest& request) {
             chosen << request.title;
-            return path;
+            return gui::FileChoice{path, filter.isEmpty() ? request.filter.section(QStringLiteral(";;"), 0, 0) : filter};
         });
     }
     void trigger(AppFixture& f, const char* item) { f.main->findChild<QAction*>(utf8(item))->trigger(); }
@@ -169,6 +170,26 @@ void ImportExportTest::exportWritesTheUsersQuestionsOnly()
                                         "\"我的题\",\"正确\",\"错误\",\"\",\"\",\"B\"\r\n"));
     QCOMPARE(f.boxes.size(), std::size_t(1));
     QVERIFY(f.boxes[0].text.startsWith(utf8("已导出 1 题")));
+
+    // The type chosen in the dialog decides when the name has no suffix of its own.
+    const struct {
+        const char* name;
+        const char* filter;
+        const char* written;
+        QByteArray starts;
+    } types[] = {
+        {"表格", "Excel 工作簿 (*.xlsx)", "表格.xlsx", "PK\x03\x04"},
+        {"文本.csv", "Excel 工作簿 (*.xlsx)", "文本.csv", "\xEF\xBB\xBF\"题目\""},
+        {"工作簿.XLSX", "CSV 文件 (*.csv)", "工作簿.XLSX", "PK\x03\x04"},
+        {"第2版.v2", "CSV 文件 (*.csv)", "第2版.v2.csv", "\xEF\xBB\xBF\"题目\""},
+    };
+    for (const auto& t : types) {
+        answerFileDialogsWith(f.runDir.path() + QLatin1Char('/') + utf8(t.name), utf8(t.filter));
+        trigger(f, "导出我的题目…");
+        QFile typed(f.runDir.path() + QLatin1Char('/') + utf8(t.written));
+        QVERIFY2(typed.open(QIODevice::ReadOnly), t.written);
+        QVERIFY2(typed.readAll().startsWith(t.starts), t.written);
+    }
 
     // A folder that cannot be written: said, naming the file.
     f.boxes.clear();
