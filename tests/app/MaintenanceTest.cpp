@@ -6,7 +6,6 @@
 #include "gui/Text.h"
 #include "maintenance/AddQuestionWindow.h"
 #include "maintenance/EditQuestionWindow.h"
-#include "maintenance/EditRecord.h"
 #include "maintenance/ExtensionManagerWindow.h"
 #include "maintenance/MaintenanceText.h"
 #include "base/Sqlite.h"
@@ -239,8 +238,7 @@ void MaintenanceTest::failedWritesLoseNothing()
     // Editing: the same, and the record stays as it was.
     {
         auto manager = opened<maintenance::ExtensionManagerWindow>(f.store);
-        maintenance::editRecordNumber = BuiltIn + 1;
-        auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager);
+        auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager, BuiltIn + 1);
         box(edit.get(), "编辑框1")->setText(QStringLiteral("改过的题"));
         QTest::mouseClick(button(edit.get(), "按钮1"), Qt::LeftButton);
         QCOMPARE(f.boxes.size(), std::size_t(2));
@@ -291,8 +289,7 @@ void MaintenanceTest::closedStoreIsNamedAsTheCause()
     }
     auto manager = opened<maintenance::ExtensionManagerWindow>(f.store);
     {
-        maintenance::editRecordNumber = BuiltIn + 1;
-        auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager);
+        auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager, BuiltIn + 1);
         box(edit.get(), "编辑框1")->setText(QStringLiteral("改过的题"));
         QTest::mouseClick(button(edit.get(), "按钮1"), Qt::LeftButton);
         QCOMPARE(f.boxes.size(), std::size_t(2));
@@ -345,8 +342,7 @@ void MaintenanceTest::aWriteFailingMidwayLeavesNoHalfRecord()
     QCOMPARE(f.store.recordCount(), BuiltIn + 1);
 
     auto manager = opened<maintenance::ExtensionManagerWindow>(f.store);
-    maintenance::editRecordNumber = BuiltIn + 1;
-    auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager);
+    auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager, BuiltIn + 1);
     box(edit.get(), "编辑框1")->setText(QStringLiteral("改过的题"));
     box(edit.get(), "编辑框2")->setText(QStringLiteral("改过的A"));
     QTest::mouseClick(button(edit.get(), "按钮1"), Qt::LeftButton);
@@ -449,7 +445,7 @@ void MaintenanceTest::editWritesBackTheSameBytes()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second);
 
-    QCOMPARE(maintenance::editRecordNumber, BuiltIn + 2);
+    QCOMPARE(manager->editRecordNumber(), BuiltIn + 2);
     QCOMPARE(shown, (texts({"判断题", "正确", "错误", "", "", "A"})));
     QCOMPARE(f.boxes.size(), std::size_t(1));
     QCOMPARE(f.boxes[0].text, QStringLiteral("修改成功！"));
@@ -466,8 +462,7 @@ void MaintenanceTest::editKeepsASecondMarker()
 {
     AppFixture f(bankWith({userRecord("前【扩展题目】后")}));
     auto manager = opened<maintenance::ExtensionManagerWindow>(f.store);
-    maintenance::editRecordNumber = BuiltIn + 1;
-    auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager);
+    auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager, BuiltIn + 1);
     QCOMPARE(box(edit.get(), "编辑框1")->text(), QStringLiteral("前【扩展题目】后"));
     box(edit.get(), "编辑框4")->setText(QStringLiteral("新C"));
     box(edit.get(), "编辑框6")->clear();
@@ -486,9 +481,8 @@ void MaintenanceTest::editKeepsBytesItsBoxesCannotShow()
     odd[Field::OpinionD] = toGb18030("无前缀");
     AppFixture f(bankWith({odd}));
     auto manager = opened<maintenance::ExtensionManagerWindow>(f.store);
-    maintenance::editRecordNumber = BuiltIn + 1;
     {
-        auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager);
+        auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager, BuiltIn + 1);
         QCOMPARE(box(edit.get(), "编辑框4")->text(), QStringLiteral("\uFFFD坏"));
         QTest::mouseClick(button(edit.get(), "按钮1"), Qt::LeftButton);
     }
@@ -497,7 +491,7 @@ void MaintenanceTest::editKeepsBytesItsBoxesCannotShow()
         QCOMPARE(f.store.readField(static_cast<Field>(field)), odd.fields[static_cast<std::size_t>(field)]);
 
     // A box the user changes is written as it reads.
-    auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager);
+    auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager, BuiltIn + 1);
     box(edit.get(), "编辑框4")->setText(QStringLiteral("好"));
     QTest::mouseClick(button(edit.get(), "按钮1"), Qt::LeftButton);
     QCOMPARE(fieldsOf(f.store, BuiltIn + 1)[3], std::string("C.好"));
@@ -515,19 +509,18 @@ void MaintenanceTest::nothingSelectedChangesNothing()
     QCOMPARE(list->count(), 1);
 
     // A double-click below the entries hits no entry and opens nothing.
-    maintenance::editRecordNumber = 0;
     const QPoint below(10, list->viewport()->height() - 5);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, below);
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(maintenance::editRecordNumber, 0);
+    QCOMPARE(manager->editRecordNumber(), 0);
 
     // A double-click that lands on an entry after its selection was cleared.
     list->select(0);
     list->clearSelection();
     Q_EMIT list->entryDoubleClicked(0);
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(maintenance::editRecordNumber, 0);
+    QCOMPARE(manager->editRecordNumber(), 0);
     QVERIFY(f.boxes.empty());
 }
 

@@ -7,7 +7,6 @@
 #include "gui/Text.h"
 #include "maintenance/AddQuestionWindow.h"
 #include "maintenance/EditQuestionWindow.h"
-#include "maintenance/EditRecord.h"
 #include "maintenance/ExtensionManagerWindow.h"
 #include "store/FieldLimits.h"
 #include "base/Sqlite.h"
@@ -149,8 +148,7 @@ void StoreSafetyTest::editRefusesTooLongTextsAndKeepsEmptyOnes()
 {
     AppFixture f(bankWith({"原题"}));
     auto manager = opened<maintenance::ExtensionManagerWindow>(f.store);
-    maintenance::editRecordNumber = BuiltIn + 1;
-    auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager);
+    auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager, BuiltIn + 1);
     box(edit.get(), "编辑框4")->setText(chars(MaxOptionChars + 1));
     box(edit.get(), "编辑框6")->clear();
     click(edit.get(), "按钮1");
@@ -208,8 +206,7 @@ void StoreSafetyTest::editingAQuestionChangedElsewhereIsRefused()
     AppFixture f(bankWith({"甲题"}));
     auto manager = opened<maintenance::ExtensionManagerWindow>(f.store);
     auto* list = manager->findChild<gui::ListBox*>(QStringLiteral("列表框1"));
-    maintenance::editRecordNumber = BuiltIn + 1;
-    auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager);
+    auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager, BuiltIn + 1);
     box(edit.get(), "编辑框1")->setText(QStringLiteral("这里改的"));
     {
         QuestionStore other;
@@ -244,8 +241,7 @@ void StoreSafetyTest::aBusyStoreIsReportedAndLosesNothing()
     QCOMPARE(box(add.get(), "题目")->text(), QStringLiteral("新"));
 
     auto manager = opened<maintenance::ExtensionManagerWindow>(f.store);
-    maintenance::editRecordNumber = BuiltIn + 1;
-    auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager);
+    auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager, BuiltIn + 1);
     box(edit.get(), "编辑框1")->setText(QStringLiteral("改"));
     click(edit.get(), "按钮1");
     QCOMPARE(f.boxes.size(), std::size_t(2));
