@@ -66,6 +66,14 @@ void EditQuestionWindow::created()
 
 void EditQuestionWindow::submit()
 {
+    // The add window's rule: a question, options A and B and an answer.
+    for (const store::Field required : {store::Field::Question, store::Field::OpinionA, store::Field::OpinionB,
+                                        store::Field::Key}) {
+        if (boxes_[store::index(required)]->text().isEmpty()) {
+            gui::messageBox(this, FormatErrorText, FormatErrorTitle, gui::Buttons::Ok);
+            return;
+        }
+    }
     for (int f = 0; f < store::FieldCount; ++f) {
         const int limit = store::maxChars(static_cast<store::Field>(f));
         const int length = characterCount(boxes_[f]->text());

@@ -112,6 +112,8 @@ private Q_SLOTS:
     void extensionListOnAStoreSmallerThanTheBank();
     void editWritesBackTheSameBytes();
     void editKeepsASecondMarker();
+    void editRefusesAnEmptyRequiredBox_data();
+    void editRefusesAnEmptyRequiredBox();
     void editKeepsBytesItsBoxesCannotShow();
     void nothingSelectedChangesNothing();
     void menuCommandsKeepTheMainWindowTrue();
@@ -290,7 +292,9 @@ void MaintenanceTest::closedStoreIsNamedAsTheCause()
     auto manager = opened<maintenance::ExtensionManagerWindow>(f.store);
     {
         auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager, BuiltIn + 1);
-        box(edit.get(), "编辑框1")->setText(QStringLiteral("改过的题"));
+        // Nothing to show: the boxes are filled as the add window's were.
+        for (const char* name : {"编辑框1", "编辑框2", "编辑框3", "编辑框6"})
+            box(edit.get(), name)->setText(QStringLiteral("改过的"));
         QTest::mouseClick(button(edit.get(), "按钮1"), Qt::LeftButton);
         QCOMPARE(f.boxes.size(), std::size_t(2));
         QCOMPARE(f.boxes[1].text, maintenance::StoreClosedText);
@@ -465,12 +469,44 @@ void MaintenanceTest::editKeepsASecondMarker()
     auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager, BuiltIn + 1);
     QCOMPARE(box(edit.get(), "编辑框1")->text(), QStringLiteral("前【扩展题目】后"));
     box(edit.get(), "编辑框4")->setText(QStringLiteral("新C"));
-    box(edit.get(), "编辑框6")->clear();
     QTest::mouseClick(button(edit.get(), "按钮1"), Qt::LeftButton);
     const auto fields = fieldsOf(f.store, BuiltIn + 1);
     QCOMPARE(fields[0], std::string("【扩展题目】前【扩展题目】后"));
     QCOMPARE(fields[3], std::string("C.新C"));
-    QCOMPARE(fields[5], std::string("答案：")); // no check: the bare prefix
+}
+
+void MaintenanceTest::editRefusesAnEmptyRequiredBox_data()
+{
+    QTest::addColumn<QStringList>("emptied"); // boxes of the edit window
+    QTest::newRow("question and option A") << texts({"编辑框1", "编辑框2"});
+    QTest::newRow("option B") << texts({"编辑框3"});
+    QTest::newRow("answer") << texts({"编辑框6"});
+}
+
+void MaintenanceTest::editRefusesAnEmptyRequiredBox()
+{
+    QFETCH(QStringList, emptied);
+    AppFixture f(bankWith({userRecord("原来的题")}));
+    const auto before = fieldsOf(f.store, BuiltIn + 1);
+    auto manager = opened<maintenance::ExtensionManagerWindow>(f.store);
+    auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager, BuiltIn + 1);
+    box(edit.get(), "编辑框4")->setText(QStringLiteral("新的C"));
+    for (const QString& name : emptied)
+        box(edit.get(), qPrintable(name))->clear();
+    QTest::mouseClick(button(edit.get(), "按钮1"), Qt::LeftButton);
+
+    // As the add window says it; nothing written, everything typed kept.
+    QCOMPARE(f.boxes.size(), std::size_t(1));
+    QCOMPARE(f.boxes[0].text, QStringLiteral("请更正填写的格式后再提交"));
+    QCOMPARE(f.boxes[0].title, QStringLiteral("格式错误"));
+    QVERIFY(edit->isVisible());
+    QCOMPARE(box(edit.get(), "编辑框4")->text(), QStringLiteral("新的C"));
+    for (const QString& name : emptied)
+        QVERIFY(box(edit.get(), qPrintable(name))->text().isEmpty());
+    QCOMPARE(fieldsOf(f.store, BuiltIn + 1), before);
+    QuestionStore onDisk;
+    QVERIFY(onDisk.open(storePath(f).toStdString(), storePassword()));
+    QCOMPARE(fieldsOf(onDisk, BuiltIn + 1), before);
 }
 
 void MaintenanceTest::editKeepsBytesItsBoxesCannotShow()

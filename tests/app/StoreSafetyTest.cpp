@@ -150,7 +150,7 @@ void StoreSafetyTest::editRefusesTooLongTextsAndKeepsEmptyOnes()
     auto manager = opened<maintenance::ExtensionManagerWindow>(f.store);
     auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager, BuiltIn + 1);
     box(edit.get(), "编辑框4")->setText(chars(MaxOptionChars + 1));
-    box(edit.get(), "编辑框6")->clear();
+    box(edit.get(), "编辑框5")->clear();
     click(edit.get(), "按钮1");
     QCOMPARE(f.boxes.size(), std::size_t(1));
     QVERIFY2(f.boxes[0].text.contains(QStringLiteral("“选项C”")) && f.boxes[0].text.contains(QStringLiteral("300")),
@@ -160,7 +160,7 @@ void StoreSafetyTest::editRefusesTooLongTextsAndKeepsEmptyOnes()
     f.store.goTo(BuiltIn + 1);
     QCOMPARE(toUtf8(f.store.readField(Field::Key)), std::string("答案：A"));
 
-    // Within the limits, an empty box is still accepted.
+    // Within the limits, an empty optional box is still accepted.
     f.store.goTo(BuiltIn + 1);
     box(edit.get(), "编辑框4")->setText(chars(MaxOptionChars));
     click(edit.get(), "按钮1");
@@ -168,7 +168,7 @@ void StoreSafetyTest::editRefusesTooLongTextsAndKeepsEmptyOnes()
     QuestionStore onDisk;
     QVERIFY(onDisk.open(storePath(f).toStdString(), storePassword()));
     onDisk.goTo(BuiltIn + 1);
-    QCOMPARE(toUtf8(onDisk.readField(Field::Key)), std::string("答案："));
+    QCOMPARE(toUtf8(onDisk.readField(Field::OpinionD)), std::string("D."));
     QCOMPARE(gui::toQt(onDisk.readField(Field::OpinionC)), QStringLiteral("C.") + chars(MaxOptionChars));
 }
 
