@@ -325,8 +325,9 @@ void resumeMp3() { player().resume(); }
 
 namespace {
 
-// Made before the player is first used, so it goes (waiting for the start)
-// before the player does at exit.
+// Made before the player is first used, so at exit it goes after the
+// player: statics go in the reverse order they were made. The start must be
+// over before then, which is why the main window waits for it as it goes.
 std::future<void>& musicStart()
 {
     static std::future<void> start;
