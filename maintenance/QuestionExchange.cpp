@@ -17,7 +17,7 @@
 
 namespace maintenance {
 
-const std::array<std::string_view, store::FieldCount> ColumnNames = {"题目", "A", "B", "C", "D", "答案"};
+const std::array<std::string_view, ColumnCount> ColumnNames = {"题目", "A", "B", "C", "D", "答案", "解析"};
 
 namespace {
 
@@ -59,11 +59,13 @@ std::string questionKey(std::string_view storedQuestion)
     return std::string(storedQuestion);
 }
 
+// The first six names decide; a seventh column is the explanation whatever
+// its header says.
 bool isHeader(const std::vector<std::string>& fields)
 {
-    if (fields.size() < ColumnNames.size())
+    if (fields.size() < store::FieldCount)
         return false;
-    for (std::size_t i = 0; i < ColumnNames.size(); ++i) {
+    for (std::size_t i = 0; i < store::FieldCount; ++i) {
         std::string name = fields[i];
         if (i >= 1 && i <= 4) {
             if (name.size() >= 1 && (name[0] == 'a' + char(i - 1)))
@@ -239,22 +241,26 @@ ImportPlan planImport(std::string_view fileBytes, store::QuestionStore& store)
         auto& [line, fields] = rows[r];
         if (r == 0 && isHeader(fields))
             continue;
-        while (fields.size() > ColumnNames.size() && isBlank(fields.back()))
+        // A blank explanation is none.
+        while (fields.size() > store::FieldCount && isBlank(fields.back()))
             fields.pop_back();
         if (std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return isBlank(f); }))
             continue; // an empty row a spreadsheet left behind
         auto skip = [&, line = line](const std::string& reason) { plan.skipped.push_back({line, reason}); };
-        if (fields.size() < ColumnNames.size()) {
-            skip("只有 " + std::to_string(fields.size()) + " 列，应为 6 列（题目、A、B、C、D、答案）");
+        if (fields.size() < store::FieldCount) {
+            skip("只有 " + std::to_string(fields.size()) + " 列，应为 6 列（题目、A、B、C、D、答案），解析可作第 7 列");
             continue;
         }
         if (fields.size() > ColumnNames.size()) {
-            skip("多于 6 列（题目、A、B、C、D、答案）");
+            skip("多于 7 列（题目、A、B、C、D、答案、解析）");
             continue;
         }
         PlainQuestion question;
         for (int f = 0; f < store::FieldCount; ++f)
             question[f] = oneLine(fields[f]);
+        // No box shows it: kept exactly as written, line breaks and all.
+        if (fields.size() > store::FieldCount)
+            question[ExplanationColumn] = fields[ExplanationColumn];
         std::string reason;
         for (int f = 0; f < store::FieldCount && reason.empty(); ++f) {
             if (missing[f] && question[f].empty())
@@ -265,6 +271,8 @@ ImportPlan planImport(std::string_view fileBytes, store::QuestionStore& store)
             if (characters(question[f]) > limit)
                 reason = std::string(label[f]) + "超过 " + std::to_string(limit) + " 字";
         }
+        if (reason.empty() && characters(question[ExplanationColumn]) > store::MaxExplanationChars)
+            reason = "解析超过 " + std::to_string(store::MaxExplanationChars) + " 字";
         // Practice asks only a question whose answer names one of its options.
         if (reason.empty()) {
             const auto option = store::answerOption(store::toGb18030(question[5]));
@@ -296,10 +304,14 @@ ImportPlan planImport(std::string_view fileBytes, store::QuestionStore& store)
 bool importQuestions(store::QuestionStore& store, const std::vector<PlainQuestion>& questions)
 {
     std::vector<store::QuestionRecord> records;
+    std::vector<std::string> explanations;
     records.reserve(questions.size());
-    for (const PlainQuestion& question : questions)
+    explanations.reserve(questions.size());
+    for (const PlainQuestion& question : questions) {
         records.push_back(userRecord(question));
-    return store.appendRecords(records);
+        explanations.push_back(store::toGb18030(question[ExplanationColumn]));
+    }
+    return store.appendRecords(records, explanations);
 }
 
 std::vector<PlainQuestion> userQuestions(store::QuestionStore& store)
@@ -316,6 +328,7 @@ std::vector<PlainQuestion> userQuestions(store::QuestionStore& store)
                 stored.remove_prefix(store::storedPrefix(f).size());
             store::gb18030ToUtf8Lenient(stored, question[f]);
         }
+        store::gb18030ToUtf8Lenient(store.readExplanation(), question[ExplanationColumn]);
         out.push_back(std::move(question));
     }
     return out;
@@ -362,10 +375,11 @@ bool writeXlsx(const std::string& path, const std::vector<PlainQuestion>& questi
     worksheet_set_column(sheet, 0, 0, 60, nullptr);
     worksheet_set_column(sheet, 1, 4, 24, nullptr);
     worksheet_set_column(sheet, 5, 5, 8, nullptr);
-    for (int c = 0; c < store::FieldCount; ++c)
+    worksheet_set_column(sheet, 6, 6, 60, nullptr);
+    for (int c = 0; c < ColumnCount; ++c)
         worksheet_write_string(sheet, 0, c, std::string(ColumnNames[c]).c_str(), nullptr);
     for (std::size_t r = 0; r < questions.size(); ++r)
-        for (int c = 0; c < store::FieldCount; ++c)
+        for (int c = 0; c < ColumnCount; ++c)
             worksheet_write_string(sheet, static_cast<lxw_row_t>(r + 1), c, questions[r][c].c_str(), nullptr);
     const lxw_error result = workbook_close(workbook);
     if (result != LXW_NO_ERROR) {

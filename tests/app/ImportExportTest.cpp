@@ -166,8 +166,8 @@ void ImportExportTest::exportWritesTheUsersQuestionsOnly()
     trigger(f, "导出我的题目…");
     QFile file(path + QStringLiteral(".csv")); // no suffix given: CSV
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBF\"题目\",\"A\",\"B\",\"C\",\"D\",\"答案\"\r\n"
-                                        "\"我的题\",\"正确\",\"错误\",\"\",\"\",\"B\"\r\n"));
+    QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBF\"题目\",\"A\",\"B\",\"C\",\"D\",\"答案\",\"解析\"\r\n"
+                                        "\"我的题\",\"正确\",\"错误\",\"\",\"\",\"B\",\"\"\r\n"));
     QCOMPARE(f.boxes.size(), std::size_t(1));
     QVERIFY(f.boxes[0].text.startsWith(utf8("已导出 1 题")));
 

@@ -116,6 +116,7 @@ private Q_SLOTS:
     void editRefusesAnEmptyRequiredBox();
     void editKeepsBytesItsBoxesCannotShow();
     void nothingSelectedChangesNothing();
+    void editKeepsTheExplanationAndDeletingRemovesIt();
     void menuCommandsKeepTheMainWindowTrue();
 
 private:
@@ -611,6 +612,42 @@ void MaintenanceTest::menuCommandsKeepTheMainWindowTrue()
     f.main->findChild<QAction*>(QStringLiteral("扩展题库"))->trigger();
     QCOMPARE(results->count(), 3);
     QCOMPARE(gui::toQt(results->entries().text(2)), QStringLiteral("【扩展题目】四"));
+}
+
+void MaintenanceTest::editKeepsTheExplanationAndDeletingRemovesIt()
+{
+    // A user question brought in with an explanation by an import.
+    const auto records = bankWith({userRecord("有解析的题")});
+    std::vector<std::string> explanations(records.size());
+    explanations.back() = toGb18030("因为甲是对的");
+    AppFixture f({}, /*withStore=*/false, true, [&](const QString& run) {
+        QVERIFY(tools::writeStore((run + QStringLiteral("/Database/Database.edb")).toStdString(), records,
+                                  storePassword(), explanations));
+    });
+    auto manager = opened<maintenance::ExtensionManagerWindow>(f.store);
+    {
+        auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager, BuiltIn + 1);
+        box(edit.get(), "编辑框1")->setText(QStringLiteral("改过的题"));
+        QTest::mouseClick(button(edit.get(), "按钮1"), Qt::LeftButton);
+        QCOMPARE(f.boxes.back().text, QStringLiteral("修改成功！"));
+    }
+    {
+        QuestionStore onDisk;
+        QVERIFY(onDisk.open(storePath(f).toStdString(), storePassword()));
+        onDisk.goTo(BuiltIn + 1);
+        QCOMPARE(toUtf8(onDisk.readField(Field::Question)), std::string("【扩展题目】改过的题"));
+        QCOMPARE(toUtf8(onDisk.readExplanation()), std::string("因为甲是对的"));
+    }
+
+    auto* list = manager->findChild<gui::ListBox*>(QStringLiteral("列表框1"));
+    list->select(0);
+    QTest::mouseClick(button(manager.get(), "按钮1"), Qt::LeftButton);
+    QCOMPARE(f.store.recordCount(), BuiltIn);
+    Database file;
+    QVERIFY(file.open(storePath(f).toStdString(), storePassword()));
+    base::Statement left(file, "SELECT count(*) FROM Explanations");
+    QVERIFY(left.step());
+    QCOMPARE(left.columnInt(0), std::int64_t{0});
 }
 
 QTEST_MAIN(MaintenanceTest)

@@ -157,21 +157,34 @@ TEST_F(TempStore, PlanNamesEveryRowItSkipsAndWhy)
                              + longQuestion + ",甲,乙,丙,丁,A\n"           // 10
                              + "缺B,甲,,丙,丁,A\n"                         // 11
                              + ",,,,,\n"                                   // 12: an empty row
-                             + "多列,甲,乙,丙,丁,A,多余\n"                 // 13
+                             + "多列,甲,乙,丙,丁,A,解析,多余\n"            // 13
                              + "答案是字母Z,甲,乙,丙,丁,Z\n"               // 14
                              + "判断题答C,正确,错误,,,C\n"                 // 15
-                             + "全角小写,甲,乙,丙,丁,ｄ\n";                // 16: fine
+                             + "全角小写,甲,乙,丙,丁,ｄ\n"                 // 16: fine
+                             + "带解析,甲,乙,丙,丁,A,因为甲对\n"          // 17: fine
+                             + "空解析,甲,乙,丙,丁,A,  \n"                 // 18: fine, none
+                             + "长解析,甲,乙,丙,丁,A," + std::string(301, 'x') + "\n"; // 19
     const auto plan = maintenance::planImport(file, store);
     ASSERT_TRUE(plan.error.empty()) << plan.error;
-    ASSERT_EQ(plan.questions.size(), 3u);
+    ASSERT_EQ(plan.questions.size(), 5u);
     EXPECT_EQ(plan.questions[0], (PlainQuestion{"好题一", "甲", "乙", "丙", "丁", "B"}));
     EXPECT_EQ(plan.questions[1], (PlainQuestion{"好题二", "正确", "错误", "", "", "A"}));
-    EXPECT_EQ(plan.lines, (std::vector<int>{2, 3, 16}));
+    EXPECT_EQ(plan.questions[3], (PlainQuestion{"带解析", "甲", "乙", "丙", "丁", "A", "因为甲对"}));
+    EXPECT_EQ(plan.questions[4], (PlainQuestion{"空解析", "甲", "乙", "丙", "丁", "A"}));
+    EXPECT_EQ(plan.lines, (std::vector<int>{2, 3, 16, 17, 18}));
     const std::vector<std::pair<int, std::string>> expected = {
-        {4, "缺少题目"},          {5, "缺少正确答案"},      {6, "只有 3 列，应为 6 列（题目、A、B、C、D、答案）"},
-        {7, "与已有题目重复"},    {8, "与已有题目重复"},    {9, "与第 2 行重复"},
-        {10, "题目超过 1000 字"}, {11, "缺少B选项"},        {13, "多于 6 列（题目、A、B、C、D、答案）"},
-        {14, "正确答案应为 A、B、C 或 D"}, {15, "正确答案是 C，但C选项是空的"},
+        {4, "缺少题目"},
+        {5, "缺少正确答案"},
+        {6, "只有 3 列，应为 6 列（题目、A、B、C、D、答案），解析可作第 7 列"},
+        {7, "与已有题目重复"},
+        {8, "与已有题目重复"},
+        {9, "与第 2 行重复"},
+        {10, "题目超过 1000 字"},
+        {11, "缺少B选项"},
+        {13, "多于 7 列（题目、A、B、C、D、答案、解析）"},
+        {14, "正确答案应为 A、B、C 或 D"},
+        {15, "正确答案是 C，但C选项是空的"},
+        {19, "解析超过 300 字"},
     };
     ASSERT_EQ(plan.skipped.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -257,10 +270,33 @@ TEST_F(TempStore, ExportThenImportGivesBackTheSameRecords)
     EXPECT_EQ(freshRecords, sourceRecords);
 }
 
+TEST_F(TempStore, ExplanationsComeBackByteForByte)
+{
+    // As the export writes it, explanations of every kind of text, and
+    // questions without one, under a header naming 解析.
+    const std::string file = "\xEF\xBB\xBF\"题目\",\"A\",\"B\",\"C\",\"D\",\"答案\",\"解析\"\r\n"
+                             "\"篮球三秒\",\"三秒\",\"五秒\",\"八秒\",\"十秒\",\"A\",\"限制区内不得超过3秒。\"\r\n"
+                             "\"无解析\",\"正确\",\"错误\",\"\",\"\",\"B\",\"\"\r\n"
+                             "\"符号\",\"甲\",\"乙\",\"丙\",\"丁\",\"C\",\"  引号\"\"、逗号,\r\n换行😀𠀀  \"\r\n";
+    QuestionStore store;
+    makeStore(store, "s.edb");
+    const auto plan = maintenance::planImport(file, store);
+    ASSERT_TRUE(plan.skipped.empty());
+    ASSERT_TRUE(maintenance::importQuestions(store, plan.questions));
+
+    QuestionStore reopened;
+    ASSERT_TRUE(reopened.open((dir / "s.edb").string(), storePassword()));
+    reopened.goTo(4);
+    EXPECT_EQ(toUtf8(reopened.readExplanation()), "限制区内不得超过3秒。");
+    reopened.goTo(5);
+    EXPECT_EQ(reopened.readExplanation(), ""); // none, not an empty one
+    EXPECT_EQ(maintenance::csvText(maintenance::userQuestions(reopened)), file);
+}
+
 TEST_F(TempStore, ExcelWorkbookHoldsTheSameCells)
 {
     const std::vector<PlainQuestion> questions = {
-        {"篮球三秒违例", "三秒", "五秒", "八秒", "十秒", "A"},
+        {"篮球三秒违例", "三秒", "五秒", "八秒", "十秒", "A", "限制区内停留不得超过3秒。"},
         {"引号\"与,逗号", "正确", "错误", "", "", "B"},
     };
     const std::string path = (dir / "我的题目.xlsx").string();
