@@ -153,7 +153,9 @@ void MainWindow::openStoreInBackground()
         // An installed copy works on the user's own store, which may have
         // to be made or brought up to date first. Read on the GUI thread
         // only once this has finished.
-        storePath_ = storeToOpen(runDir);
+        StoreChoice choice = storeToOpen(runDir);
+        storePath_ = choice.path;
+        storeHold_ = std::move(choice.hold);
         store_.open(QFile::encodeName(storePath_).toStdString(), key);
         // The normalised forms are made here, once, not on a keystroke.
         index_.update(store_);

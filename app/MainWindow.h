@@ -1,4 +1,5 @@
 #pragma once
+#include "StoreLocation.h"
 #include "gui/Window.h"
 #include "search/SearchIndex.h"
 
@@ -65,6 +66,8 @@ private:
     // The words of the keyword as typed, marked in the detail box.
     QStringList keywordWords_;
     QString storePath_;
+    // Keeps the user's copy from being replaced while it is open.
+    CopyHold storeHold_;
     std::future<void> storeOpening_;
     // Ready once the window has been drawn; the music waits for it.
     std::promise<void> firstPaint_;

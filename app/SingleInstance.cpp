@@ -91,13 +91,21 @@ private:
 
 QString canonicalStorePath(const QString& storePath)
 {
-    const QFileInfo info(storePath);
-    const QString existing = info.canonicalFilePath();
-    if (!existing.isEmpty())
-        return existing;
-    // Not there (yet): the canonical folder, or the cleaned absolute path.
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : folder + QLatin1Char('/') + info.fileName();
+    // The deepest folder that exists, resolved, and the rest as written: a
+    // store whose folders are not made yet has the key it will have once
+    // they are.
+    QString path = QFileInfo(storePath).absoluteFilePath();
+    QString rest;
+    for (;;) {
+        const QString existing = QFileInfo(path).canonicalFilePath();
+        if (!existing.isEmpty())
+            return QDir::cleanPath(existing + rest);
+        const QFileInfo part(path);
+        if (part.absolutePath() == path)
+            return QDir::cleanPath(path + rest);
+        rest = QLatin1Char('/') + part.fileName() + rest;
+        path = part.absolutePath();
+    }
 }
 
 SingleInstance::SingleInstance(const QString& storePath, QObject* parent) : QObject(parent)

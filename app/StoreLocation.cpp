@@ -1,19 +1,26 @@
 #include "StoreLocation.h"
 
+#include "base/DataFolder.h"
 #include "store/QuestionStore.h"
 #include "store/StoreKey.h"
 #include "store/UserAdded.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <thread>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +28,8 @@ namespace app {
 namespace {
 
 QString storeIn(const QString& dir) { return dir + QStringLiteral("/Database/Database.edb"); }
+
+QString userDataFolder() { return QFile::decodeName(QByteArray::fromStdString(base::dataFolder())); }
 
 // Which installed bank a user's copy holds, beside the copy.
 QString fingerprintFileOf(const QString& copy) { return QFileInfo(copy).absolutePath() + QStringLiteral("/bank-fingerprint"); }
@@ -130,14 +139,13 @@ bool placeFirstCopy(const QString& installed, const QString& copy)
 // when the copy does not open or the new one cannot be written.
 bool bringUpToDate(const QString& installed, const QString& copy)
 {
-    std::vector<store::QuestionRecord> own;
+    // The old copy's write lock, held until the new one is in place: nothing
+    // can add a question to the old file after its questions were read.
+    store::QuestionStore old;
+    if (!old.open(QFile::encodeName(copy).toStdString(), store::storePassword()) || !old.beginChanges())
+        return false;
     std::vector<std::string> explanations;
-    {
-        store::QuestionStore old;
-        if (!old.open(QFile::encodeName(copy).toStdString(), store::storePassword()))
-            return false;
-        own = store::userAddedRecords(old, &explanations);
-    }
+    const std::vector<store::QuestionRecord> own = store::userAddedRecords(old, &explanations);
     const QString fresh = copyBeside(installed, copy);
     if (fresh.isEmpty())
         return false;
@@ -150,24 +158,14 @@ bool bringUpToDate(const QString& installed, const QString& copy)
     ok = ok && std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(copy).constData()) == 0;
     if (!ok)
         QFile::remove(fresh);
+    old.rollbackChanges();
     return ok;
 }
 
-} // namespace
-
-QString storeToOpen(const QString& runDir)
+// The user's copy made or brought up to date; the installed store when
+// there is no copy and none can be made.
+QString prepareCopy(const QString& installed, const QString& copy)
 {
-    return storeToOpen(runDir, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                                   + QStringLiteral("/quorvexa"));
-}
-
-QString storeToOpen(const QString& runDir, const QString& userDir)
-{
-    const QString installed = storeIn(runDir);
-    if (!QFileInfo::exists(installed) || writable(installed))
-        return installed;
-
-    const QString copy = storeIn(userDir);
     const QByteArray stamp = fileStamp(installed);
     if (!QFileInfo::exists(copy)) {
         // Without a copy of its own the user still reads the installed one.
@@ -188,6 +186,78 @@ QString storeToOpen(const QString& runDir, const QString& userDir)
     if ((last.size() == 2 && last[0] == print) || bringUpToDate(installed, copy))
         record(copy, print, stamp);
     return copy;
+}
+
+// flock() within `ms` milliseconds: another start may hold the lock alone
+// for the moment it takes to bring the copy up to date.
+bool lockWithin(int fd, int operation, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    for (;;) {
+        if (::flock(fd, operation | LOCK_NB) == 0)
+            return true;
+        if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+} // namespace
+
+CopyHold::~CopyHold()
+{
+    if (fd_ >= 0)
+        ::close(fd_); // lets go of the lock
+}
+
+CopyHold::CopyHold(CopyHold&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+CopyHold& CopyHold::operator=(CopyHold&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+QString storeFor(const QString& runDir) { return storeFor(runDir, userDataFolder()); }
+
+QString storeFor(const QString& runDir, const QString& userDir)
+{
+    const QString installed = storeIn(runDir);
+    return !QFileInfo::exists(installed) || writable(installed) ? installed : storeIn(userDir);
+}
+
+StoreChoice storeToOpen(const QString& runDir) { return storeToOpen(runDir, userDataFolder()); }
+
+StoreChoice storeToOpen(const QString& runDir, const QString& userDir)
+{
+    const QString installed = storeIn(runDir);
+    const QString copy = storeFor(runDir, userDir);
+    if (copy == installed)
+        return {installed, {}};
+    if (!QDir().mkpath(QFileInfo(copy).absolutePath()))
+        return {installed, {}};
+    CopyHold hold(::open(QFile::encodeName(copy + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    // No lock to be had: the copy is used as it is, never replaced.
+    if (hold.fd() < 0)
+        return {QFileInfo::exists(copy) ? copy : installed, {}};
+    QString chosen;
+    if (::flock(hold.fd(), LOCK_EX | LOCK_NB) == 0) {
+        chosen = prepareCopy(installed, copy);
+        // From here on another program may open it beside this one.
+        lockWithin(hold.fd(), LOCK_SH, 2000);
+    } else {
+        // Another program has the copy open (or is making it): it stays as it is.
+        if (!lockWithin(hold.fd(), LOCK_SH, 5000))
+            hold = CopyHold();
+        chosen = QFileInfo::exists(copy) ? copy : installed;
+    }
+    if (chosen != copy)
+        return {chosen, {}};
+    return {copy, std::move(hold)};
 }
 
 } // namespace app

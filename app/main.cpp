@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 #include "SingleInstance.h"
 #include "Startup.h"
+#include "StoreLocation.h"
 
 #include "gui/Window.h"
 #include "store/QuestionStore.h"
@@ -12,9 +13,10 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
 
-    // A second start on the same store (a double double-click) brings the
-    // running copy forward and ends here, before it opens or writes anything.
-    app::SingleInstance instance(gui::runDirectory() + QStringLiteral("/Database/Database.edb"));
+    // A second start on the same store (a double double-click, or another
+    // installation on the user's same copy) brings the running copy forward
+    // and ends here, before it opens or writes anything.
+    app::SingleInstance instance(app::storeFor(gui::runDirectory()));
     if (!instance.claim())
         return 0;
 

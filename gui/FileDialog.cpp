@@ -13,12 +13,15 @@ FileHandler& handler()
 
 void setFileHandler(FileHandler h) { handler() = std::move(h); }
 
-QString chooseFile(const FileRequest& request)
+FileChoice chooseFile(const FileRequest& request)
 {
     if (handler())
         return handler()(request);
-    return request.save ? QFileDialog::getSaveFileName(request.parent, request.title, request.suggested, request.filter)
-                        : QFileDialog::getOpenFileName(request.parent, request.title, QString(), request.filter);
+    FileChoice choice;
+    choice.path = request.save
+        ? QFileDialog::getSaveFileName(request.parent, request.title, request.suggested, request.filter, &choice.filter)
+        : QFileDialog::getOpenFileName(request.parent, request.title, QString(), request.filter, &choice.filter);
+    return choice;
 }
 
 } // namespace gui

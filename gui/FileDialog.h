@@ -12,17 +12,21 @@ namespace gui {
 struct FileRequest {
     QWidget* parent = nullptr;
     QString title;
-    QString filter;    // e.g. "CSV 文件 (*.csv)"
+    QString filter;    // e.g. "CSV 文件 (*.csv)"; several are separated by ";;"
     QString suggested; // for saving: the name offered
     bool save = false;
 };
 
-using FileHandler = std::function<QString(const FileRequest&)>;
+struct FileChoice {
+    QString path;   // empty when the user cancelled
+    QString filter; // the one of the request's filters chosen
+};
+
+using FileHandler = std::function<FileChoice(const FileRequest&)>;
 
 // Replaces the real dialogs; an empty handler brings them back.
 void setFileHandler(FileHandler handler);
 
-// The chosen path, or empty text when the user cancelled.
-QString chooseFile(const FileRequest& request);
+FileChoice chooseFile(const FileRequest& request);
 
 } // namespace gui

@@ -1,7 +1,7 @@
 #include "Music.h"
 
 #include "gui/Window.h"
-#include "store/LazyLibrary.h"
+#include "base/LazyLibrary.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,7 +68,7 @@ struct SoundLibraries {
     // Null when a library or one of its functions is missing.
     static std::unique_ptr<SoundLibraries> load()
     {
-        const auto sdl = store::loadLibrary<Sdl>("libSDL2-2.0.so.0", [](auto& bind, Sdl& f) {
+        const auto sdl = base::loadLibrary<Sdl>("libSDL2-2.0.so.0", [](auto& bind, Sdl& f) {
             bind(f.setHint, "SDL_SetHint");
             bind(f.initSubSystem, "SDL_InitSubSystem");
             bind(f.quitSubSystem, "SDL_QuitSubSystem");
@@ -77,7 +77,7 @@ struct SoundLibraries {
             bind(f.pauseAudioDevice, "SDL_PauseAudioDevice");
             bind(f.closeAudioDevice, "SDL_CloseAudioDevice");
         });
-        const auto mpg123 = store::loadLibrary<Mpg123>("libmpg123.so.0", [](auto& bind, Mpg123& f) {
+        const auto mpg123 = base::loadLibrary<Mpg123>("libmpg123.so.0", [](auto& bind, Mpg123& f) {
             bind(f.init, QV_SYMBOL_NAME(mpg123_init));
             bind(f.newHandle, QV_SYMBOL_NAME(mpg123_new));
             bind(f.param, QV_SYMBOL_NAME(mpg123_param));
@@ -325,8 +325,9 @@ void resumeMp3() { player().resume(); }
 
 namespace {
 
-// Made before the player is first used, so it goes (waiting for the start)
-// before the player does at exit.
+// Made before the player is first used, so at exit it goes after the
+// player: statics go in the reverse order they were made. The start must be
+// over before then, which is why the main window waits for it as it goes.
 std::future<void>& musicStart()
 {
     static std::future<void> start;

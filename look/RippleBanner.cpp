@@ -1,5 +1,6 @@
 #include "RippleBanner.h"
 
+#include "base/LazyLibrary.h"
 #include "gui/PictureBox.h"
 #include "water.h"
 
@@ -10,6 +11,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,54 +36,62 @@ struct Water {
 
 constexpr const char* LibraryName = "libwater.so";
 
-// The library beside the program, by its full path: a bare name is searched
-// in the run path of whoever calls dlopen, and under AddressSanitizer that is
-// the sanitizer's runtime, not the program. Then each folder of the
-// program's own search list, then the bare name (already loaded, or found
-// by the system).
-void* openLibrary()
+std::optional<Water> loadWater(const char* file)
 {
-    const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(LibraryName);
-    if (QFileInfo::exists(beside)) {
-        if (void* library = dlopen(QFile::encodeName(beside).constData(), RTLD_NOW | RTLD_LOCAL))
-            return library;
-    }
-    if (void* library = dlopen(LibraryName, RTLD_NOW | RTLD_LOCAL))
-        return library;
+    return base::loadLibrary<Water>(file, [](auto& bind, Water& w) {
+        bind(w.init, "WaterInit");
+        bind(w.timer, "WaterTimer");
+        bind(w.mouseAction, "WaterMouseAction");
+    });
+}
+
+// The folders of the program's own library search list (its run path).
+std::vector<std::string> programSearchFolders()
+{
     void* program = dlopen(nullptr, RTLD_NOW);
     Dl_serinfo size{};
     if (!program || dlinfo(program, RTLD_DI_SERINFOSIZE, &size) != 0)
-        return nullptr;
+        return {};
     std::vector<char> buffer(size.dls_size);
     auto* info = reinterpret_cast<Dl_serinfo*>(buffer.data());
     *info = size;
     if (dlinfo(program, RTLD_DI_SERINFO, info) != 0)
-        return nullptr;
-    for (unsigned i = 0; i < info->dls_cnt; ++i) {
-        const std::string path = std::string(info->dls_serpath[i].dls_name) + "/" + LibraryName;
-        if (::access(path.c_str(), F_OK) == 0) {
-            if (void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
-                return library;
-        }
-    }
-    return nullptr;
+        return {};
+    std::vector<std::string> folders;
+    for (unsigned i = 0; i < info->dls_cnt; ++i)
+        folders.emplace_back(info->dls_serpath[i].dls_name);
+    return folders;
 }
 
-// Loaded on first use and kept for the life of the process.
+// The library beside the program, by its full path: a bare name is searched
+// in the run path of whoever calls dlopen, and under AddressSanitizer that is
+// the sanitizer's runtime, not the program. Then the bare name (already
+// loaded, or found by the system), then each folder of the program's own
+// search list.
+std::optional<Water> openWater()
+{
+    const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(LibraryName);
+    if (QFileInfo::exists(beside)) {
+        if (auto water = loadWater(QFile::encodeName(beside).constData()))
+            return water;
+    }
+    if (auto water = loadWater(LibraryName))
+        return water;
+    for (const std::string& folder : programSearchFolders()) {
+        const std::string path = folder + "/" + LibraryName;
+        if (::access(path.c_str(), F_OK) != 0)
+            continue;
+        if (auto water = loadWater(path.c_str()))
+            return water;
+    }
+    return std::nullopt;
+}
+
+// Loaded on first use and kept for the life of the process; all three
+// functions or none.
 const Water& water()
 {
-    static const Water loaded = [] {
-        Water w;
-        void* library = openLibrary();
-        if (!library)
-            return w;
-        auto init = reinterpret_cast<WaterInitFn>(dlsym(library, "WaterInit"));
-        auto timer = reinterpret_cast<WaterTimerFn>(dlsym(library, "WaterTimer"));
-        auto mouseAction = reinterpret_cast<WaterMouseActionFn>(dlsym(library, "WaterMouseAction"));
-        if (init && timer && mouseAction)
-            w = Water{init, timer, mouseAction};
-        return w;
-    }();
+    static const Water loaded = openWater().value_or(Water{});
     return loaded;
 }
 

@@ -68,7 +68,7 @@ void AddQuestionWindow::submit()
 {
     for (QLineEdit* required : {question_, answer_, options_[0], options_[1]}) {
         if (required->text().isEmpty()) {
-            tell(QStringLiteral("请更正填写的格式后再提交"), QStringLiteral("格式错误"), false);
+            tell(FormatErrorText, FormatErrorTitle, false);
             main_.setStayOnTop(true);
             setStayOnTop(true);
             return;

@@ -1,6 +1,5 @@
 #include "EditQuestionWindow.h"
 
-#include "EditRecord.h"
 #include "ExtensionManagerWindow.h"
 #include "MaintenanceText.h"
 #include "gui/MessageBox.h"
@@ -27,8 +26,8 @@ const QString boxNames[store::FieldCount] = {QStringLiteral("题目内容"), QSt
 
 } // namespace
 
-EditQuestionWindow::EditQuestionWindow(store::QuestionStore& store, ExtensionManagerWindow& manager)
-    : gui::Window(editWindowDef, &manager), store_(store), manager_(manager)
+EditQuestionWindow::EditQuestionWindow(store::QuestionStore& store, ExtensionManagerWindow& manager, int recordNumber)
+    : gui::Window(editWindowDef, &manager), store_(store), manager_(manager), recordNumber_(recordNumber)
 {
     add<QLabel>(QStringLiteral("标签1"), {32, 33, 88, 24}, QStringLiteral("题目内容："));
     boxes_[0] = add<QLineEdit>(QStringLiteral("编辑框1"), {96, 32, 368, 32});
@@ -51,7 +50,7 @@ EditQuestionWindow::EditQuestionWindow(store::QuestionStore& store, ExtensionMan
 
 void EditQuestionWindow::created()
 {
-    store_.goTo(editRecordNumber);
+    store_.goTo(recordNumber_);
     for (int f = 0; f < store::FieldCount; ++f) {
         const std::string& stored = store_.readField(static_cast<store::Field>(f));
         // The prefix goes by its byte count, as it was put there.
@@ -67,6 +66,14 @@ void EditQuestionWindow::created()
 
 void EditQuestionWindow::submit()
 {
+    // The add window's rule: a question, options A and B and an answer.
+    for (const store::Field required : {store::Field::Question, store::Field::OpinionA, store::Field::OpinionB,
+                                        store::Field::Key}) {
+        if (boxes_[store::index(required)]->text().isEmpty()) {
+            gui::messageBox(this, FormatErrorText, FormatErrorTitle, gui::Buttons::Ok);
+            return;
+        }
+    }
     for (int f = 0; f < store::FieldCount; ++f) {
         const int limit = store::maxChars(static_cast<store::Field>(f));
         const int length = characterCount(boxes_[f]->text());

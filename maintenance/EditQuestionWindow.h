@@ -20,7 +20,8 @@ class ExtensionManagerWindow;
 class EditQuestionWindow : public gui::Window {
     Q_OBJECT
 public:
-    EditQuestionWindow(store::QuestionStore& store, ExtensionManagerWindow& manager);
+    // `recordNumber`: the manager's editRecordNumber, gone to when the window is created.
+    EditQuestionWindow(store::QuestionStore& store, ExtensionManagerWindow& manager, int recordNumber);
 
 protected:
     void created() override;
@@ -30,6 +31,7 @@ private:
 
     store::QuestionStore& store_;
     ExtensionManagerWindow& manager_;
+    const int recordNumber_;
     QLineEdit* boxes_[6];
     // A field that the box cannot show exactly (bytes that do not decode, or
     // no prefix where one belongs) keeps its stored bytes unless the user

@@ -1,6 +1,6 @@
 #include "ExchangeLibraries.h"
 
-#include "store/LazyLibrary.h"
+#include "base/LazyLibrary.h"
 
 #include <csv.h>
 #include <xlsxwriter.h>
@@ -28,7 +28,7 @@ struct Csv {
 
 const Xlsxwriter* xlsxwriter()
 {
-    static const auto bound = store::loadLibrary<Xlsxwriter>(
+    static const auto bound = base::loadLibrary<Xlsxwriter>(
         maintenance::xlsxwriterLibraryFile, [](auto& bind, Xlsxwriter& f) { QV_XLSXWRITER_FUNCTIONS(QV_BIND) });
     return bound ? &*bound : nullptr;
 }
@@ -36,7 +36,7 @@ const Xlsxwriter* xlsxwriter()
 const Csv* csv()
 {
     static const auto bound =
-        store::loadLibrary<Csv>(maintenance::csvLibraryFile, [](auto& bind, Csv& f) { QV_CSV_FUNCTIONS(QV_BIND) });
+        base::loadLibrary<Csv>(maintenance::csvLibraryFile, [](auto& bind, Csv& f) { QV_CSV_FUNCTIONS(QV_BIND) });
     return bound ? &*bound : nullptr;
 }
 

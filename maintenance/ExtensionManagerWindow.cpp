@@ -1,7 +1,6 @@
 #include "ExtensionManagerWindow.h"
 
 #include "EditQuestionWindow.h"
-#include "EditRecord.h"
 #include "MaintenanceText.h"
 #include "gui/ListBox.h"
 #include "gui/MessageBox.h"
@@ -73,8 +72,8 @@ void ExtensionManagerWindow::editSelected(int index)
 {
     if (index < 0 || index != list_->selectedIndex())
         return;
-    editRecordNumber = list_->itemValue(index);
-    gui::openModal(new EditQuestionWindow(store_, *this), this);
+    editRecordNumber_ = list_->itemValue(index);
+    gui::openModal(new EditQuestionWindow(store_, *this, editRecordNumber_), this);
 }
 
 } // namespace maintenance

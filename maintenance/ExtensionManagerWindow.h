@@ -20,6 +20,9 @@ public:
     // questions always come after the built-in ones.
     void rebuildExtensionList();
 
+    // The record last chosen for editing; 0 until one is.
+    int editRecordNumber() const { return editRecordNumber_; }
+
 protected:
     void created() override;
 
@@ -31,6 +34,9 @@ private:
 
     store::QuestionStore& store_;
     gui::ListBox* list_;
+    // `editRecordNumber`, shared with the edit window: written only by the
+    // double-click that chooses a record, and handed to the edit window it opens.
+    int editRecordNumber_ = 0;
 };
 
 } // namespace maintenance

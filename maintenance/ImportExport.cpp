@@ -18,6 +18,8 @@ namespace {
 
 const QString ImportTitle = QStringLiteral("导入题目");
 const QString ExportTitle = QStringLiteral("导出我的题目");
+const QString CsvFilter = QStringLiteral("CSV 文件 (*.csv)");
+const QString ExcelFilter = QStringLiteral("Excel 工作簿 (*.xlsx)");
 
 // Far beyond any list of questions a person keeps; refusing it early keeps
 // a wrong choice (a video, a disk image) from filling the memory.
@@ -50,7 +52,7 @@ void tell(gui::Window& main, const QString& text, const QString& title)
     besideMain(main, [&] { return gui::messageBox(&main, text, title, gui::Buttons::Ok); });
 }
 
-QString choose(gui::Window& main, const gui::FileRequest& request)
+gui::FileChoice choose(gui::Window& main, const gui::FileRequest& request)
 {
     return besideMain(main, [&] { return gui::chooseFile(request); });
 }
@@ -65,7 +67,10 @@ bool isWorkbook(const QByteArray& bytes)
 ImportPreviewWindow::ImportPreviewWindow(const QString& fileName, const ImportPlan& plan, QWidget* owner)
     : gui::Window(previewWindowDef, owner)
 {
-    add<QLabel>(QStringLiteral("文件名"), {16, 8, 528, 24}, QStringLiteral("文件：%1").arg(fileName));
+    add<QLabel>(QStringLiteral("文件名"), {16, 8, 400, 24}, QStringLiteral("文件：%1").arg(fileName));
+    // How the bytes were read, so text that comes out garbled says why.
+    auto* encoding = add<QLabel>(QStringLiteral("编码"), {424, 8, 120, 24}, QStringLiteral("编码：%1").arg(utf8(plan.encoding)));
+    encoding->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const int count = static_cast<int>(plan.questions.size());
     const QString summary = count ? QStringLiteral("将导入 %1 题：").arg(count) : QStringLiteral("没有可以导入的题目。");
     add<QLabel>(QStringLiteral("导入摘要"), {16, 36, 528, 24}, summary);
@@ -89,7 +94,7 @@ ImportPreviewWindow::ImportPreviewWindow(const QString& fileName, const ImportPl
 
 void importFromFile(store::QuestionStore& store, gui::Window& main)
 {
-    const QString path = choose(main, {&main, ImportTitle, QStringLiteral("CSV 文件 (*.csv);;所有文件 (*)"), {}, false});
+    const QString path = choose(main, {&main, ImportTitle, QStringLiteral("CSV 文件 (*.csv);;所有文件 (*)"), {}, false}).path;
     if (path.isEmpty())
         return;
     QFile file(path);
@@ -138,16 +143,21 @@ void exportToFile(store::QuestionStore& store, gui::Window& main)
         tell(main, QStringLiteral("还没有扩展题目，没有可以导出的内容。"), ExportTitle);
         return;
     }
-    QString path = choose(main, {&main, ExportTitle, QStringLiteral("CSV 文件 (*.csv);;Excel 工作簿 (*.xlsx)"),
-                                 QDir::home().filePath(QStringLiteral("我的题目.csv")), true});
+    const gui::FileChoice choice = choose(main, {&main, ExportTitle, CsvFilter + QStringLiteral(";;") + ExcelFilter,
+                                                 QDir::home().filePath(QStringLiteral("我的题目.csv")), true});
+    QString path = choice.path;
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".csv");
+    // A name's own suffix decides; without one, the chosen type does and
+    // gives the name its suffix.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const bool excel = suffix == QStringLiteral("xlsx") || (suffix != QStringLiteral("csv") && choice.filter == ExcelFilter);
+    if (suffix != QStringLiteral("xlsx") && suffix != QStringLiteral("csv"))
+        path += excel ? QStringLiteral(".xlsx") : QStringLiteral(".csv");
 
     bool written = false;
     QString reason;
-    if (path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
+    if (excel) {
         std::string error;
         written = writeXlsx(QFile::encodeName(path).toStdString(), questions, error);
         reason = utf8(error);

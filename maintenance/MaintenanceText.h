@@ -37,6 +37,10 @@ inline const QString& writeFailedText(const store::QuestionStore& store)
     }
 }
 
+// A required box (question, A, B, answer) left empty.
+inline const QString FormatErrorText = QStringLiteral("请更正填写的格式后再提交");
+inline const QString FormatErrorTitle = QStringLiteral("格式错误");
+
 inline const QString TooLongTitle = QStringLiteral("内容过长");
 
 // Names the box and its limit; nothing was written and nothing cut.

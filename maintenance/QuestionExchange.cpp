@@ -2,6 +2,7 @@
 
 #include "ExchangeLibraries.h"
 
+#include "store/AnswerKey.h"
 #include "store/FieldLimits.h"
 #include "store/QuestionStore.h"
 #include "store/TextCodec.h"
@@ -16,7 +17,7 @@
 
 namespace maintenance {
 
-const std::array<std::string_view, store::FieldCount> ColumnNames = {"题目", "A", "B", "C", "D", "答案"};
+const std::array<std::string_view, ColumnCount> ColumnNames = {"题目", "A", "B", "C", "D", "答案", "解析"};
 
 namespace {
 
@@ -58,11 +59,13 @@ std::string questionKey(std::string_view storedQuestion)
     return std::string(storedQuestion);
 }
 
+// The first six names decide; a seventh column is the explanation whatever
+// its header says.
 bool isHeader(const std::vector<std::string>& fields)
 {
-    if (fields.size() < ColumnNames.size())
+    if (fields.size() < store::FieldCount)
         return false;
-    for (std::size_t i = 0; i < ColumnNames.size(); ++i) {
+    for (std::size_t i = 0; i < store::FieldCount; ++i) {
         std::string name = fields[i];
         if (i >= 1 && i <= 4) {
             if (name.size() >= 1 && (name[0] == 'a' + char(i - 1)))
@@ -123,17 +126,38 @@ store::QuestionRecord userRecord(const PlainQuestion& question)
     return record;
 }
 
-std::string decodeCsvText(std::string_view bytes)
+DecodedText decodeCsvText(std::string_view bytes)
 {
     constexpr std::string_view bom = "\xEF\xBB\xBF";
-    if (bytes.substr(0, bom.size()) == bom)
-        bytes.remove_prefix(bom.size());
+    const bool marked = bytes.substr(0, bom.size()) == bom;
+    const std::size_t start = marked ? bom.size() : 0;
+    const std::string_view body = bytes.substr(start);
+    DecodedText decoded;
     std::string probe;
-    if (store::utf8ToGb18030(bytes, probe))
-        return std::string(bytes);
-    std::string text;
-    store::gb18030ToUtf8Lenient(bytes, text);
-    return text;
+    std::size_t badUtf8 = 0;
+    // UTF-8 first: its strict byte patterns make GB18030 text pass for UTF-8
+    // almost never, while UTF-8 text often happens to be valid GB18030 too.
+    if (store::utf8ToGb18030(body, probe, &badUtf8)) {
+        decoded.utf8 = std::string(body);
+        decoded.encoding = "UTF-8";
+        return decoded;
+    }
+    std::size_t badGb = 0;
+    if (!marked && store::gb18030ToUtf8(body, decoded.utf8, &badGb)) {
+        decoded.encoding = "GB18030";
+        return decoded;
+    }
+    // Of the two, the one that read further is what the file was meant to be;
+    // its first bad byte is the one to look at.
+    const std::size_t bad = start + (marked ? badUtf8 : std::max(badUtf8, badGb));
+    const int line = 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bad), '\n'));
+    char value[8] = "";
+    if (bad < bytes.size())
+        std::snprintf(value, sizeof value, "0x%02X", static_cast<unsigned char>(bytes[bad]));
+    decoded.error = lineText(line, "字节偏移 " + std::to_string(bad) + " 处的字节 " + value
+                                        + (marked ? " 不是有效的 UTF-8 编码" : " 既不是有效的 UTF-8 也不是有效的 GB18030 编码")
+                                        + "，文件无法读取。请把文件另存为 UTF-8 编码后再导入");
+    return decoded;
 }
 
 bool parseCsv(std::string_view utf8, std::vector<CsvRow>& rows, std::string& error)
@@ -175,7 +199,9 @@ bool parseCsv(std::string_view utf8, std::vector<CsvRow>& rows, std::string& err
         state.line = static_cast<int>(i + 1);
         ok = csv_parse(&parser, lines[i].data(), lines[i].size(), onField, onRowEnd, &state) == lines[i].size();
     }
-    state.line = static_cast<int>(lines.size());
+    // On a failure the line stays where the parser stopped.
+    if (ok)
+        state.line = static_cast<int>(lines.size());
     if (ok && csv_fini(&parser, onField, onRowEnd, &state) != 0) {
         ok = false;
         error = lineText(state.rowStart(), "引号没有配对，文件无法读取");
@@ -193,8 +219,14 @@ bool parseCsv(std::string_view utf8, std::vector<CsvRow>& rows, std::string& err
 ImportPlan planImport(std::string_view fileBytes, store::QuestionStore& store)
 {
     ImportPlan plan;
+    const DecodedText text = decodeCsvText(fileBytes);
+    if (!text.error.empty()) {
+        plan.error = text.error;
+        return plan;
+    }
+    plan.encoding = text.encoding;
     std::vector<CsvRow> rows;
-    if (!parseCsv(decodeCsvText(fileBytes), rows, plan.error))
+    if (!parseCsv(text.utf8, rows, plan.error))
         return plan;
 
     std::unordered_set<std::string> inStore;
@@ -209,22 +241,26 @@ ImportPlan planImport(std::string_view fileBytes, store::QuestionStore& store)
         auto& [line, fields] = rows[r];
         if (r == 0 && isHeader(fields))
             continue;
-        while (fields.size() > ColumnNames.size() && isBlank(fields.back()))
+        // A blank explanation is none.
+        while (fields.size() > store::FieldCount && isBlank(fields.back()))
             fields.pop_back();
         if (std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return isBlank(f); }))
             continue; // an empty row a spreadsheet left behind
         auto skip = [&, line = line](const std::string& reason) { plan.skipped.push_back({line, reason}); };
-        if (fields.size() < ColumnNames.size()) {
-            skip("只有 " + std::to_string(fields.size()) + " 列，应为 6 列（题目、A、B、C、D、答案）");
+        if (fields.size() < store::FieldCount) {
+            skip("只有 " + std::to_string(fields.size()) + " 列，应为 6 列（题目、A、B、C、D、答案），解析可作第 7 列");
             continue;
         }
         if (fields.size() > ColumnNames.size()) {
-            skip("多于 6 列（题目、A、B、C、D、答案）");
+            skip("多于 7 列（题目、A、B、C、D、答案、解析）");
             continue;
         }
         PlainQuestion question;
         for (int f = 0; f < store::FieldCount; ++f)
             question[f] = oneLine(fields[f]);
+        // No box shows it: kept exactly as written, line breaks and all.
+        if (fields.size() > store::FieldCount)
+            question[ExplanationColumn] = fields[ExplanationColumn];
         std::string reason;
         for (int f = 0; f < store::FieldCount && reason.empty(); ++f) {
             if (missing[f] && question[f].empty())
@@ -234,6 +270,16 @@ ImportPlan planImport(std::string_view fileBytes, store::QuestionStore& store)
             const int limit = store::maxChars(static_cast<store::Field>(f));
             if (characters(question[f]) > limit)
                 reason = std::string(label[f]) + "超过 " + std::to_string(limit) + " 字";
+        }
+        if (reason.empty() && characters(question[ExplanationColumn]) > store::MaxExplanationChars)
+            reason = "解析超过 " + std::to_string(store::MaxExplanationChars) + " 字";
+        // Practice asks only a question whose answer names one of its options.
+        if (reason.empty()) {
+            const auto option = store::answerOption(store::toGb18030(question[5]));
+            if (!option)
+                reason = "正确答案应为 A、B、C 或 D";
+            else if (isBlank(question[1 + *option]))
+                reason = std::string("正确答案是 ") + char('A' + *option) + "，但" + label[1 + *option] + "是空的";
         }
         if (!reason.empty()) {
             skip(reason);
@@ -258,10 +304,14 @@ ImportPlan planImport(std::string_view fileBytes, store::QuestionStore& store)
 bool importQuestions(store::QuestionStore& store, const std::vector<PlainQuestion>& questions)
 {
     std::vector<store::QuestionRecord> records;
+    std::vector<std::string> explanations;
     records.reserve(questions.size());
-    for (const PlainQuestion& question : questions)
+    explanations.reserve(questions.size());
+    for (const PlainQuestion& question : questions) {
         records.push_back(userRecord(question));
-    return store.appendRecords(records);
+        explanations.push_back(store::toGb18030(question[ExplanationColumn]));
+    }
+    return store.appendRecords(records, explanations);
 }
 
 std::vector<PlainQuestion> userQuestions(store::QuestionStore& store)
@@ -278,6 +328,7 @@ std::vector<PlainQuestion> userQuestions(store::QuestionStore& store)
                 stored.remove_prefix(store::storedPrefix(f).size());
             store::gb18030ToUtf8Lenient(stored, question[f]);
         }
+        store::gb18030ToUtf8Lenient(store.readExplanation(), question[ExplanationColumn]);
         out.push_back(std::move(question));
     }
     return out;
@@ -324,10 +375,11 @@ bool writeXlsx(const std::string& path, const std::vector<PlainQuestion>& questi
     worksheet_set_column(sheet, 0, 0, 60, nullptr);
     worksheet_set_column(sheet, 1, 4, 24, nullptr);
     worksheet_set_column(sheet, 5, 5, 8, nullptr);
-    for (int c = 0; c < store::FieldCount; ++c)
+    worksheet_set_column(sheet, 6, 6, 60, nullptr);
+    for (int c = 0; c < ColumnCount; ++c)
         worksheet_write_string(sheet, 0, c, std::string(ColumnNames[c]).c_str(), nullptr);
     for (std::size_t r = 0; r < questions.size(); ++r)
-        for (int c = 0; c < store::FieldCount; ++c)
+        for (int c = 0; c < ColumnCount; ++c)
             worksheet_write_string(sheet, static_cast<lxw_row_t>(r + 1), c, questions[r][c].c_str(), nullptr);
     const lxw_error result = workbook_close(workbook);
     if (result != LXW_NO_ERROR) {

@@ -14,9 +14,12 @@ class QuestionStore;
 
 namespace maintenance {
 
-// A question as a person writes it: question, A, B, C, D, answer; UTF-8,
-// without the marker and prefixes the store keeps.
-using PlainQuestion = std::array<std::string, store::FieldCount>;
+// A question as a person writes it: question, A, B, C, D, answer, then its
+// explanation (解析, empty for none); UTF-8, without the marker and prefixes
+// the store keeps.
+inline constexpr int ExplanationColumn = store::FieldCount;
+inline constexpr int ColumnCount = store::FieldCount + 1;
+using PlainQuestion = std::array<std::string, ColumnCount>;
 
 // The stored form of a user-added question: the marker before the question,
 // "A." … "D." before the options, "答案：" before the answer.
@@ -29,9 +32,16 @@ struct CsvRow {
     std::vector<std::string> fields;
 };
 
-// The file's text as UTF-8: a UTF-8 byte-order mark, else valid UTF-8, else
-// GB18030 (what Excel on a Chinese Windows writes).
-std::string decodeCsvText(std::string_view bytes);
+struct DecodedText {
+    std::string utf8;
+    std::string encoding; // "UTF-8" or "GB18030"; empty when neither fits
+    std::string error;    // then names the line and offset of the first bad byte
+};
+
+// The file's text as UTF-8: with a UTF-8 byte-order mark, UTF-8; else
+// UTF-8 when the whole file is valid UTF-8, else GB18030 (what Excel on a
+// Chinese Windows writes) when it is valid GB18030; else nothing.
+DecodedText decodeCsvText(std::string_view bytes);
 
 // RFC 4180 rows; blank lines are passed over. False, with `error` naming the
 // line, when a quoted field never closes.
@@ -46,20 +56,23 @@ struct ImportPlan {
     std::vector<PlainQuestion> questions; // what an import writes, in file order
     std::vector<int> lines;               // the line of each of them
     std::vector<SkippedRow> skipped;
-    std::string error; // the file as a whole could not be read; nothing to import
+    std::string encoding; // how the file was read
+    std::string error;    // the file as a whole could not be read; nothing to import
 };
 
 // What importing `fileBytes` would do to `store`, which it only reads: each
 // row must pass the add window's rules, and a question the store (or an
-// earlier row) already holds is a duplicate.
+// earlier row) already holds is a duplicate. A seventh column, if any, is
+// the explanation, taken as it is written.
 ImportPlan planImport(std::string_view fileBytes, store::QuestionStore& store);
 
-// Appends every planned question in one transaction: all land or none.
+// Appends every planned question, with its explanation, in one
+// transaction: all land or none.
 bool importQuestions(store::QuestionStore& store, const std::vector<PlainQuestion>& questions);
 
 // --- Export ---------------------------------------------------------------
 
-// Every user-added question of the store, in store order.
+// Every user-added question of the store with its explanation, in store order.
 std::vector<PlainQuestion> userQuestions(store::QuestionStore& store);
 
 // UTF-8 with a byte-order mark, a header row, every field quoted, CRLF.
@@ -70,6 +83,6 @@ std::string csvText(const std::vector<PlainQuestion>& questions);
 bool writeXlsx(const std::string& path, const std::vector<PlainQuestion>& questions, std::string& error);
 
 // Header names, in column order.
-extern const std::array<std::string_view, store::FieldCount> ColumnNames;
+extern const std::array<std::string_view, ColumnCount> ColumnNames;
 
 } // namespace maintenance

@@ -36,9 +36,11 @@ Progress& PracticeData::progress()
 std::optional<std::string> PracticeData::takeNotice()
 {
     progress();
-    if (noticeTaken_ || report_.damagedAside.empty())
+    if (noticeTaken_ || (report_.damagedAside.empty() && !report_.foundEmpty))
         return std::nullopt;
     noticeTaken_ = true;
+    if (report_.foundEmpty)
+        return "学习记录为空，已重新开始";
     return "进度文件已损坏，已改名保存为 " + report_.damagedAside + "，并重新开始记录。";
 }
 

@@ -1,9 +1,11 @@
 #include "Progress.h"
 
+#include "base/DataFolder.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -71,13 +73,7 @@ QString asideName(const QString& file, std::int64_t now)
 
 } // namespace
 
-std::string progressDirectory()
-{
-    const QByteArray configured = qgetenv("QUORVEXA_DATA_DIR");
-    if (!configured.isEmpty())
-        return configured.toStdString();
-    return QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).toStdString();
-}
+std::string progressDirectory() { return base::dataFolder(); }
 
 Progress::Progress() = default;
 Progress::~Progress()
@@ -161,6 +157,9 @@ ProgressOpened Progress::open(const std::string& directory, std::int64_t now)
     const QString file = QDir(dir).filePath(QString::fromLatin1(ProgressFileName));
     path_ = QFile::encodeName(file).toStdString();
 
+    // Nothing in the file and no journal beside it: a history that was lost, not a first start.
+    const auto bytesOf = [](const QString& name) { return QFileInfo(name).exists() ? QFileInfo(name).size() : -1; };
+    const bool foundEmpty = bytesOf(file) == 0 && bytesOf(file + QStringLiteral("-wal")) <= 0;
     auto openFile = [&] { return db_.openPlain(path_, store::Database::Mode::Create) ? prepare() : Check::Failed; };
     Check check = QDir().mkpath(dir) ? openFile() : Check::Failed;
     if (check == Check::Damaged) {
@@ -185,6 +184,7 @@ ProgressOpened Progress::open(const std::string& directory, std::int64_t now)
     case Check::Ready:
         saving_ = true;
         result.saving = true;
+        result.foundEmpty = foundEmpty;
         return result;
     case Check::Newer:
         result.problem = "进度文件来自较新版本的程序，本次练习的进度不会保存。";

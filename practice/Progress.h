@@ -25,6 +25,7 @@ std::string progressDirectory();
 struct ProgressOpened {
     bool saving = false;      // false: nothing outlives the program
     std::string damagedAside; // where a damaged file was moved, if one was
+    bool foundEmpty = false;  // the file was there but empty: a history lost
     std::string problem;      // why progress is not saved (UTF-8)
 };
 

@@ -1,6 +1,7 @@
 #include "Question.h"
 
 #include "TopicNames.h"
+#include "store/AnswerKey.h"
 #include "store/QuestionStore.h"
 
 #include <QCryptographicHash>
@@ -20,27 +21,6 @@ std::string_view trimmed(std::string_view text)
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
         text.remove_suffix(1);
     return text;
-}
-
-// "A", "b", "Ａ" (full-width, GB18030 A3 C1) or "B选项": the first letter counts.
-std::optional<int> answerIndex(std::string_view key)
-{
-    key = trimmed(withoutPrefix(key, store::AnswerPrefix));
-    if (key.empty())
-        return std::nullopt;
-    const unsigned char first = static_cast<unsigned char>(key[0]);
-    if (first >= 'A' && first <= 'D')
-        return first - 'A';
-    if (first >= 'a' && first <= 'd')
-        return first - 'a';
-    if (first == 0xA3 && key.size() >= 2) {
-        const unsigned char second = static_cast<unsigned char>(key[1]);
-        if (second >= 0xC1 && second <= 0xC4)
-            return second - 0xC1;
-        if (second >= 0xE1 && second <= 0xE4)
-            return second - 0xE1;
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -76,7 +56,7 @@ std::optional<Question> parseQuestion(const store::QuestionRecord& record, int r
     } else if (q.options[2].empty() || q.options[3].empty()) {
         return std::nullopt;
     }
-    const auto answer = answerIndex(record[store::Field::Key]);
+    const auto answer = store::answerOption(record[store::Field::Key]);
     if (!answer || *answer >= q.optionCount)
         return std::nullopt;
     q.answer = *answer;

@@ -8,6 +8,8 @@ namespace store {
 inline constexpr int MaxQuestionChars = 1000;
 inline constexpr int MaxOptionChars = 300;
 inline constexpr int MaxAnswerChars = 100;
+// An explanation (解析) a user brings in by import: as long as an option.
+inline constexpr int MaxExplanationChars = 300;
 
 constexpr int maxChars(Field f)
 {

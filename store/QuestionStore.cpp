@@ -53,12 +53,12 @@ OpenFailure failureBeforeOpening(const std::string& path)
 
 } // namespace
 
-bool insertExplanations(Database& db, const std::vector<std::int64_t>& rowIds,
+bool insertExplanations(base::Database& db, const std::vector<std::int64_t>& rowIds,
                         const std::vector<QuestionRecord>& records, const std::vector<std::string>& explanations)
 {
     if (!db.exec(ExplanationTableSql))
         return false;
-    Statement insert(db, "INSERT OR REPLACE INTO Explanations (Question, Stem, Text) VALUES (?1, ?2, ?3)");
+    base::Statement insert(db, "INSERT OR REPLACE INTO Explanations (Question, Stem, Text) VALUES (?1, ?2, ?3)");
     for (std::size_t i = 0; i < rowIds.size() && i < explanations.size(); ++i) {
         if (explanations[i].empty())
             continue;
@@ -116,7 +116,7 @@ bool QuestionStore::open(const std::string& path, std::string_view password)
 
 bool QuestionStore::hasExplanationTable()
 {
-    Statement table(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'Explanations'");
+    base::Statement table(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'Explanations'");
     return table.ok() && table.step();
 }
 
@@ -124,11 +124,11 @@ bool QuestionStore::readRows(std::vector<Row>& rows)
 {
     // A store made before explanations existed simply has none.
     const bool explained = hasExplanationTable();
-    Statement select(db_, explained ? "SELECT q.rowid, q.Question, q.OpinionA, q.OpinionB, q.OpinionC, q.OpinionD, "
-                                      "q.Key, e.Text FROM Questions q LEFT JOIN Explanations e "
-                                      "ON e.Question = q.rowid AND e.Stem = q.Question ORDER BY q.rowid"
-                                    : "SELECT rowid, Question, OpinionA, OpinionB, OpinionC, OpinionD, Key "
-                                      "FROM Questions ORDER BY rowid");
+    base::Statement select(db_, explained ? "SELECT q.rowid, q.Question, q.OpinionA, q.OpinionB, q.OpinionC, q.OpinionD, "
+                                            "q.Key, e.Text FROM Questions q LEFT JOIN Explanations e "
+                                            "ON e.Question = q.rowid AND e.Stem = q.Question ORDER BY q.rowid"
+                                          : "SELECT rowid, Question, OpinionA, OpinionB, OpinionC, OpinionD, Key "
+                                            "FROM Questions ORDER BY rowid");
     while (select.ok() && select.step()) {
         Row row;
         row.rowId = select.columnInt(0);
@@ -143,7 +143,7 @@ bool QuestionStore::readRows(std::vector<Row>& rows)
 
 std::int64_t QuestionStore::dataVersion()
 {
-    Statement version(db_, "PRAGMA data_version");
+    base::Statement version(db_, "PRAGMA data_version");
     return version.ok() && version.step() ? version.columnInt(0) : -1;
 }
 
@@ -261,7 +261,7 @@ bool QuestionStore::writeField(Field field, std::string_view value)
             return false;
         }
         target = cursor_;
-        Statement update(db_, sql.c_str());
+        base::Statement update(db_, sql.c_str());
         update.bind(1, value);
         update.bind(2, rows_[target].rowId);
         update.step();
@@ -271,7 +271,7 @@ bool QuestionStore::writeField(Field field, std::string_view value)
         // An edited question keeps its explanation.
         if (field != Field::Question || rows_[target].explanation.empty())
             return true;
-        Statement follow(db_, "UPDATE Explanations SET Stem = ?1 WHERE Question = ?2");
+        base::Statement follow(db_, "UPDATE Explanations SET Stem = ?1 WHERE Question = ?2");
         follow.bind(1, value);
         follow.bind(2, rows_[target].rowId);
         follow.step();
@@ -288,8 +288,8 @@ bool QuestionStore::appendBlank()
         failure_ = WriteFailure::None;
     std::int64_t rowId = 0;
     const bool ok = change([&] {
-        Statement insert(db_, "INSERT INTO Questions (Question, OpinionA, OpinionB, OpinionC, OpinionD, Key) "
-                              "VALUES ('', '', '', '', '', '')");
+        base::Statement insert(db_, "INSERT INTO Questions (Question, OpinionA, OpinionB, OpinionC, OpinionD, Key) "
+                                    "VALUES ('', '', '', '', '', '')");
         insert.step();
         rowId = db_.lastInsertRowId();
         return insert.done();
@@ -316,8 +316,8 @@ bool QuestionStore::appendRecords(const std::vector<QuestionRecord>& records,
     const bool explained = std::any_of(explanations.begin(), explanations.end(), [](auto& e) { return !e.empty(); });
     std::vector<std::int64_t> rowIds;
     const bool ok = change([&] {
-        Statement insert(db_, "INSERT INTO Questions (Question, OpinionA, OpinionB, OpinionC, OpinionD, Key) "
-                              "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        base::Statement insert(db_, "INSERT INTO Questions (Question, OpinionA, OpinionB, OpinionC, OpinionD, Key) "
+                                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
         for (const QuestionRecord& record : records) {
             insert.reset();
             for (int f = 0; f < FieldCount; ++f)
@@ -364,8 +364,8 @@ bool QuestionStore::purgeDeleted()
             refuse(WriteFailure::Conflict);
             return false;
         }
-        Statement remove(db_, "DELETE FROM Questions WHERE rowid = ?1");
-        std::optional<Statement> forget;
+        base::Statement remove(db_, "DELETE FROM Questions WHERE rowid = ?1");
+        std::optional<base::Statement> forget;
         if (hasExplanationTable())
             forget.emplace(db_, "DELETE FROM Explanations WHERE Question = ?1");
         for (const Row& row : rows_) {

@@ -11,7 +11,7 @@
 // holds what was read from it is refused (WriteFailure::Conflict), so a
 // reused rowid or a stale edit never hits the wrong question.
 #include "QuestionRecord.h"
-#include "Sqlite.h"
+#include "base/Sqlite.h"
 
 #include <cstdint>
 #include <functional>
@@ -54,7 +54,7 @@ enum class OpenFailure {
 
 // Writes explanations for the questions just inserted under `rowIds`
 // (creating the table where it is missing), inside the caller's transaction.
-bool insertExplanations(Database& db, const std::vector<std::int64_t>& rowIds,
+bool insertExplanations(base::Database& db, const std::vector<std::int64_t>& rowIds,
                         const std::vector<QuestionRecord>& records, const std::vector<std::string>& explanations);
 
 class QuestionStore {
@@ -149,7 +149,7 @@ private:
     void moved() { cursorLost_ = false; }
     static const std::string& empty();
 
-    Database db_;
+    base::Database db_;
     std::vector<Row> rows_;
     std::size_t cursor_ = 0;
     bool grouped_ = false;

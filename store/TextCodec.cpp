@@ -19,7 +19,7 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    bool run(std::string_view in, std::string& out)
+    bool run(std::string_view in, std::string& out, std::size_t* invalidAt = nullptr)
     {
         out.clear();
         if (cd_ == reinterpret_cast<iconv_t>(-1))
@@ -37,6 +37,9 @@ public:
             if (rc != static_cast<size_t>(-1))
                 break;
             if (errno != E2BIG) {
+                // Stopped at an invalid sequence, or one cut off by the end.
+                if (invalidAt)
+                    *invalidAt = in.size() - srcLeft;
                 out.clear();
                 return false;
             }
@@ -56,16 +59,16 @@ private:
 
 } // namespace
 
-bool utf8ToGb18030(std::string_view utf8, std::string& out)
+bool utf8ToGb18030(std::string_view utf8, std::string& out, std::size_t* invalidAt)
 {
     thread_local Converter c("GB18030", "UTF-8");
-    return c.run(utf8, out);
+    return c.run(utf8, out, invalidAt);
 }
 
-bool gb18030ToUtf8(std::string_view gb, std::string& out)
+bool gb18030ToUtf8(std::string_view gb, std::string& out, std::size_t* invalidAt)
 {
     thread_local Converter c("UTF-8", "GB18030");
-    return c.run(gb, out);
+    return c.run(gb, out, invalidAt);
 }
 
 bool gb18030ToUtf8Lenient(std::string_view gb, std::string& out)

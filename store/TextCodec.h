@@ -7,9 +7,10 @@
 
 namespace store {
 
-// Both return false (and leave `out` empty) on input that does not convert.
-bool utf8ToGb18030(std::string_view utf8, std::string& out);
-bool gb18030ToUtf8(std::string_view gb, std::string& out);
+// Both return false (and leave `out` empty) on input that does not convert,
+// with `invalidAt`, when given, the offset of the first byte that does not.
+bool utf8ToGb18030(std::string_view utf8, std::string& out, std::size_t* invalidAt = nullptr);
+bool gb18030ToUtf8(std::string_view gb, std::string& out, std::size_t* invalidAt = nullptr);
 
 // For showing text: a byte that does not decode becomes U+FFFD and the rest
 // is kept. Returns false when any byte was replaced.

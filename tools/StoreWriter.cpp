@@ -1,7 +1,7 @@
 #include "StoreWriter.h"
 
 #include "store/QuestionStore.h"
-#include "store/Sqlite.h"
+#include "base/Sqlite.h"
 #include "store/StoreKey.h"
 
 #include <fcntl.h>
@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 bool writeStore(const std::string& path, const std::vector<store::QuestionRecord>& records, const std::string& key,
                 const std::vector<std::string>& explanations)
 {
-    store::Database db;
-    if (!db.open(path, key, store::Database::Mode::Create))
+    base::Database db;
+    if (!db.open(path, key, base::Database::Mode::Create))
         return false;
     if (!db.exec("CREATE TABLE Questions (Question TEXT NOT NULL DEFAULT '', OpinionA TEXT NOT NULL DEFAULT '', "
                  "OpinionB TEXT NOT NULL DEFAULT '', OpinionC TEXT NOT NULL DEFAULT '', "
@@ -27,7 +27,7 @@ bool writeStore(const std::string& path, const std::vector<store::QuestionRecord
         || !db.exec("BEGIN"))
         return false;
     {
-        store::Statement insert(db, "INSERT INTO Questions (Question, OpinionA, OpinionB, OpinionC, OpinionD, Key) "
+        base::Statement insert(db, "INSERT INTO Questions (Question, OpinionA, OpinionB, OpinionC, OpinionD, Key) "
                                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
         std::vector<std::int64_t> rowIds;
         for (const auto& record : records) {

@@ -51,11 +51,12 @@ private Q_SLOTS:
     void exportWritesTheUsersQuestionsOnly();
 
 private:
-    void answerFileDialogsWith(const QString& path)
+    // The path, and the filter chosen (by default the first the dialog offers).
+    void answerFileDialogsWith(const QString& path, const QString& filter = {})
     {
-        gui::setFileHandler([this, path](const gui::FileRequest& request) {
+        gui::setFileHandler([this, path, filter](const gui::FileRequest& request) {
             chosen << request.title;
-            return path;
+            return gui::FileChoice{path, filter.isEmpty() ? request.filter.section(QStringLiteral(";;"), 0, 0) : filter};
         });
     }
     void trigger(AppFixture& f, const char* item) { f.main->findChild<QAction*>(utf8(item))->trigger(); }
@@ -83,7 +84,8 @@ void ImportExportTest::importShowsThePlanThenWritesEveryGoodRow()
         auto* preview = qobject_cast<maintenance::ImportPreviewWindow*>(QApplication::activeModalWidget());
         QVERIFY(preview);
         QCOMPARE(preview->windowTitle(), utf8("导入题目"));
-        summary << preview->findChild<QLabel*>(utf8("导入摘要"))->text()
+        summary << preview->findChild<QLabel*>(utf8("编码"))->text()
+                << preview->findChild<QLabel*>(utf8("导入摘要"))->text()
                 << items(preview->findChild<QListWidget*>(utf8("导入列表")));
         skipped = items(preview->findChild<QListWidget*>(utf8("跳过列表")));
         QTest::mouseClick(preview->findChild<QPushButton*>(utf8("导入")), Qt::LeftButton);
@@ -91,7 +93,8 @@ void ImportExportTest::importShowsThePlanThenWritesEveryGoodRow()
     trigger(f, "导入题目…");
 
     QCOMPARE(chosen, QStringList{utf8("导入题目")});
-    QCOMPARE(summary, (QStringList{utf8("将导入 2 题："), utf8("第 2 行：排球每局多少分"), utf8("第 5 行：排球场地长几米")}));
+    QCOMPARE(summary, (QStringList{utf8("编码：GB18030"), utf8("将导入 2 题："), utf8("第 2 行：排球每局多少分"),
+                                   utf8("第 5 行：排球场地长几米")}));
     QCOMPARE(skipped, (QStringList{utf8("第 3 行：与已有题目重复"), utf8("第 4 行：缺少正确答案")}));
     QCOMPARE(f.boxes.size(), std::size_t(1));
     QCOMPARE(f.boxes[0].text, utf8("已导入 2 题，跳过 2 题"));
@@ -130,6 +133,9 @@ void ImportExportTest::cancelOrAFileThatCannotBeReadChangesNothing()
         {f.runDir.path() + QStringLiteral("/没有这个文件.csv"), {}, "无法读取文件"},
         {f.runDir.path() + QStringLiteral("/坏.csv"), "a,b,c,d,e,A\n\"unclosed,b\n", "第 2 行"},
         {f.runDir.path() + QStringLiteral("/表.xlsx"), QByteArray("PK\x03\x04rest", 8), "另存为"},
+        // UTF-8 with one bad pair of bytes: refused, not read as garbled GB18030.
+        {f.runDir.path() + QStringLiteral("/坏字节.csv"), "题目,A,B,C,D,答案\n好题,甲,乙,丙,丁,A\n坏\xFF\xFE,甲,乙,丙,丁,A\n",
+         "第 3 行：字节偏移 50 处的字节 0xFF"},
     };
     for (const auto& c : cases) {
         if (!c.bytes.isEmpty())
@@ -160,10 +166,30 @@ void ImportExportTest::exportWritesTheUsersQuestionsOnly()
     trigger(f, "导出我的题目…");
     QFile file(path + QStringLiteral(".csv")); // no suffix given: CSV
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBF\"题目\",\"A\",\"B\",\"C\",\"D\",\"答案\"\r\n"
-                                        "\"我的题\",\"正确\",\"错误\",\"\",\"\",\"B\"\r\n"));
+    QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBF\"题目\",\"A\",\"B\",\"C\",\"D\",\"答案\",\"解析\"\r\n"
+                                        "\"我的题\",\"正确\",\"错误\",\"\",\"\",\"B\",\"\"\r\n"));
     QCOMPARE(f.boxes.size(), std::size_t(1));
     QVERIFY(f.boxes[0].text.startsWith(utf8("已导出 1 题")));
+
+    // The type chosen in the dialog decides when the name has no suffix of its own.
+    const struct {
+        const char* name;
+        const char* filter;
+        const char* written;
+        QByteArray starts;
+    } types[] = {
+        {"表格", "Excel 工作簿 (*.xlsx)", "表格.xlsx", "PK\x03\x04"},
+        {"文本.csv", "Excel 工作簿 (*.xlsx)", "文本.csv", "\xEF\xBB\xBF\"题目\""},
+        {"工作簿.XLSX", "CSV 文件 (*.csv)", "工作簿.XLSX", "PK\x03\x04"},
+        {"第2版.v2", "CSV 文件 (*.csv)", "第2版.v2.csv", "\xEF\xBB\xBF\"题目\""},
+    };
+    for (const auto& t : types) {
+        answerFileDialogsWith(f.runDir.path() + QLatin1Char('/') + utf8(t.name), utf8(t.filter));
+        trigger(f, "导出我的题目…");
+        QFile typed(f.runDir.path() + QLatin1Char('/') + utf8(t.written));
+        QVERIFY2(typed.open(QIODevice::ReadOnly), t.written);
+        QVERIFY2(typed.readAll().startsWith(t.starts), t.written);
+    }
 
     // A folder that cannot be written: said, naming the file.
     f.boxes.clear();

@@ -103,28 +103,32 @@ void MainWindowTest::windowAndControlsAsDesigned()
     QCOMPARE(f.main->minimumSize(), f.main->maximumSize()); // not resizable
     // 800 x 507 with its frame: the title bar's allowance off, the menu bar inside.
     QCOMPARE(f.main->size(), QSize(800, 507 - gui::TitleBarAllowance));
-    const struct {
-        const char* name;
-        QRect geometry;
-    } controls[] = {
-        {"图片框1", {0, 0, 800, 100}},       {"标签1", {32, 112, 112, 24}},
-        {"编辑框1", {168, 109, 384, 32}},    {"音乐控制按钮", {600, 104, 104, 40}},
-        {"列表框1", {32, 157, 304, 256}},    {"编辑框2", {368, 157, 392, 256}},
-        {"超级链接框1", {592, 424, 136, 24}}, {"结果计数", {32, 418, 304, 24}},
+    // The layout as designed, compared whole: a difference shows every
+    // control that moved.
+    const QStringList designed = {
+        QStringLiteral("图片框1 0,0 800x100"),      QStringLiteral("标签1 32,112 112x24"),
+        QStringLiteral("编辑框1 168,109 384x32"),   QStringLiteral("音乐控制按钮 600,104 104x40"),
+        QStringLiteral("列表框1 32,157 304x256"),   QStringLiteral("编辑框2 368,157 392x256"),
+        QStringLiteral("超级链接框1 592,424 136x24"), QStringLiteral("结果计数 32,418 304x24"),
     };
-    // Under every skin the menu bar and the client area share that height,
-    // and every control stays inside the client area.
+    // A skin changes no control's place; the menu bar and the client area
+    // share the window's height, and every control stays inside the client area.
     for (const char* skin : {"典雅银色", "imac风格", "iTunes风格", "黑色经典"}) {
         f.main->findChild<QAction*>(QString::fromUtf8(skin))->trigger();
         QTRY_COMPARE(f.main->client()->y(), f.main->findChild<QMenuBar*>()->height());
         QCOMPARE(f.main->size(), QSize(800, 507 - gui::TitleBarAllowance));
         QCOMPARE(f.main->client()->geometry().bottom() + 1, f.main->height());
-        for (const auto& c : controls) {
-            auto* w = f.control<QWidget>(c.name);
-            QVERIFY2(w, c.name);
-            QCOMPARE(w->geometry(), c.geometry);
-            QVERIFY2(f.main->client()->rect().contains(w->geometry()), c.name);
+        QRect used;
+        QStringList layout;
+        for (const QString& line : designed) {
+            const auto* w = f.main->findChild<QWidget*>(line.section(QLatin1Char(' '), 0, 0));
+            const QRect r = w ? w->geometry() : QRect();
+            layout << QStringLiteral("%1 %2,%3 %4x%5").arg(line.section(QLatin1Char(' '), 0, 0)).arg(r.x()).arg(r.y())
+                          .arg(r.width()).arg(r.height());
+            used |= r;
         }
+        QCOMPARE(layout, designed);
+        QVERIFY(f.main->client()->rect().contains(used));
         // The count's longest kinds of text fit its label, in the skin's font.
         auto* count = f.control<QLabel>("结果计数");
         for (const QString& longest : {QStringLiteral("找到 100000 题"), QStringLiteral("没有完全匹配的题目，下面是最接近的 10 题"),
@@ -554,54 +558,46 @@ void MainWindowTest::menuTree()
     AppFixture f(sampleRecords());
     auto* bar = f.main->findChild<QMenuBar*>();
     QVERIFY(bar);
-    // Caption as shown (with its access key), objectName, shortcut.
-    struct Item {
-        QString text;
-        QString name;
-        QKeySequence shortcut;
+    // The whole tree at once: menu, then each item's caption as shown (with
+    // its access key), objectName and shortcut.
+    const QStringList expected = {
+        QStringLiteral("文件(&F) | 退出(&X) 退出 Ctrl+Q"),
+        QStringLiteral("编辑(&E) | 扩展题库(&A) 扩展题库 Ctrl+N"),
+        QStringLiteral("编辑(&E) | 扩展管理(&M) 扩展管理 Ctrl+M"),
+        QStringLiteral("编辑(&E) | 导入题目…(&I) 导入题目…"),
+        QStringLiteral("编辑(&E) | 导出我的题目…(&O) 导出我的题目…"),
+        QStringLiteral("功能(&T) | 网络搜索(&W) 网络搜索 Ctrl+Shift+F"),
+        QStringLiteral("练习(&P) | 开始练习(&S) 开始练习"),
+        QStringLiteral("练习(&P) | 模拟考试(&M) 模拟考试"),
+        QStringLiteral("练习(&P) | 错题本(&B) 错题本"),
+        QStringLiteral("练习(&P) | 学习统计(&T) 学习统计"),
+        QStringLiteral("换肤(&S) | imac风格(&1) imac风格"),
+        QStringLiteral("换肤(&S) | iTunes风格(&2) iTunes风格"),
+        QStringLiteral("换肤(&S) | 黑色经典(&3) 黑色经典"),
+        QStringLiteral("换肤(&S) | 典雅银色(&4) 典雅银色"),
+        QStringLiteral("关于(&H) | 作者信息(&A) 作者信息"),
+        QStringLiteral("关于(&H) | 使用帮助(&H) 使用帮助 F1"),
+        QStringLiteral("关于(&H) | 声明(&S) 声明"),
     };
-    const auto item = [](const char* text, const char* name, QKeySequence keys = {}) {
-        return Item{QString::fromUtf8(text), QString::fromUtf8(name), keys};
-    };
-    const QList<QPair<QString, QList<Item>>> expected{
-        {QStringLiteral("文件(&F)"), {item("退出(&X)", "退出", QKeySequence(QStringLiteral("Ctrl+Q")))}},
-        {QStringLiteral("编辑(&E)"),
-         {item("扩展题库(&A)", "扩展题库", QKeySequence(QStringLiteral("Ctrl+N"))),
-          item("扩展管理(&M)", "扩展管理", QKeySequence(QStringLiteral("Ctrl+M"))),
-          item("导入题目…(&I)", "导入题目…"), item("导出我的题目…(&O)", "导出我的题目…")}},
-        {QStringLiteral("功能(&T)"), {item("网络搜索(&W)", "网络搜索", QKeySequence(QStringLiteral("Ctrl+Shift+F")))}},
-        {QStringLiteral("练习(&P)"),
-         {item("开始练习(&S)", "开始练习"), item("模拟考试(&M)", "模拟考试"), item("错题本(&B)", "错题本"),
-          item("学习统计(&T)", "学习统计")}},
-        {QStringLiteral("换肤(&S)"),
-         {item("imac风格(&1)", "imac风格"), item("iTunes风格(&2)", "iTunes风格"), item("黑色经典(&3)", "黑色经典"),
-          item("典雅银色(&4)", "典雅银色")}},
-        {QStringLiteral("关于(&H)"),
-         {item("作者信息(&A)", "作者信息"), item("使用帮助(&H)", "使用帮助", QKeySequence(Qt::Key_F1)),
-          item("声明(&S)", "声明")}},
-    };
-    const QList<QAction*> menus = bar->actions();
-    QCOMPARE(menus.size(), expected.size());
+    QStringList tree;
     auto* box = f.control<QLineEdit>("编辑框1");
-    for (int i = 0; i < menus.size(); ++i) {
-        QCOMPARE(menus[i]->text(), expected[i].first);
-        const QList<QAction*> items = menus[i]->menu()->actions();
-        QCOMPARE(items.size(), expected[i].second.size());
-        for (int k = 0; k < items.size(); ++k) {
-            const Item& want = expected[i].second[k];
-            QVERIFY(items[k]->isEnabled());
-            QVERIFY(!items[k]->isCheckable());
-            QCOMPARE(items[k]->text(), want.text);
-            QCOMPARE(items[k]->objectName(), want.name);
-            QCOMPARE(items[k]->shortcut(), want.shortcut);
-            if (want.shortcut.isEmpty())
+    for (QAction* menu : bar->actions()) {
+        for (QAction* item : menu->menu()->actions()) {
+            tree << QStringLiteral("%1 | %2 %3 %4").arg(menu->text(), item->text(), item->objectName(),
+                                                        item->shortcut().toString()).trimmed();
+            QVERIFY(item->isEnabled());
+            QVERIFY(!item->isCheckable());
+            if (item->shortcut().isEmpty())
                 continue;
             // The keyword box does not keep the shortcut for itself.
-            QKeyEvent override(QEvent::ShortcutOverride, want.shortcut[0].key(), want.shortcut[0].keyboardModifiers());
+            const QKeyCombination keys = item->shortcut()[0];
+            QKeyEvent override(QEvent::ShortcutOverride, keys.key(), keys.keyboardModifiers());
             QApplication::sendEvent(box, &override);
-            QVERIFY2(!override.isAccepted(), qPrintable(want.name));
+            QVERIFY2(!override.isAccepted(), qPrintable(item->objectName()));
         }
     }
+    QCOMPARE(tree, expected);
+    QCOMPARE(bar->actions().size(), 6); // and no menu without items
 }
 
 void MainWindowTest::exitDestroysTheWindow()

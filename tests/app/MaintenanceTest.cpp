@@ -6,10 +6,9 @@
 #include "gui/Text.h"
 #include "maintenance/AddQuestionWindow.h"
 #include "maintenance/EditQuestionWindow.h"
-#include "maintenance/EditRecord.h"
 #include "maintenance/ExtensionManagerWindow.h"
 #include "maintenance/MaintenanceText.h"
-#include "store/Sqlite.h"
+#include "base/Sqlite.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +19,7 @@
 
 
 using namespace store;
+using base::Database;
 using testing_stores::record;
 
 namespace {
@@ -112,8 +112,11 @@ private Q_SLOTS:
     void extensionListOnAStoreSmallerThanTheBank();
     void editWritesBackTheSameBytes();
     void editKeepsASecondMarker();
+    void editRefusesAnEmptyRequiredBox_data();
+    void editRefusesAnEmptyRequiredBox();
     void editKeepsBytesItsBoxesCannotShow();
     void nothingSelectedChangesNothing();
+    void editKeepsTheExplanationAndDeletingRemovesIt();
     void menuCommandsKeepTheMainWindowTrue();
 
 private:
@@ -238,8 +241,7 @@ void MaintenanceTest::failedWritesLoseNothing()
     // Editing: the same, and the record stays as it was.
     {
         auto manager = opened<maintenance::ExtensionManagerWindow>(f.store);
-        maintenance::editRecordNumber = BuiltIn + 1;
-        auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager);
+        auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager, BuiltIn + 1);
         box(edit.get(), "编辑框1")->setText(QStringLiteral("改过的题"));
         QTest::mouseClick(button(edit.get(), "按钮1"), Qt::LeftButton);
         QCOMPARE(f.boxes.size(), std::size_t(2));
@@ -290,9 +292,10 @@ void MaintenanceTest::closedStoreIsNamedAsTheCause()
     }
     auto manager = opened<maintenance::ExtensionManagerWindow>(f.store);
     {
-        maintenance::editRecordNumber = BuiltIn + 1;
-        auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager);
-        box(edit.get(), "编辑框1")->setText(QStringLiteral("改过的题"));
+        auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager, BuiltIn + 1);
+        // Nothing to show: the boxes are filled as the add window's were.
+        for (const char* name : {"编辑框1", "编辑框2", "编辑框3", "编辑框6"})
+            box(edit.get(), name)->setText(QStringLiteral("改过的"));
         QTest::mouseClick(button(edit.get(), "按钮1"), Qt::LeftButton);
         QCOMPARE(f.boxes.size(), std::size_t(2));
         QCOMPARE(f.boxes[1].text, maintenance::StoreClosedText);
@@ -344,8 +347,7 @@ void MaintenanceTest::aWriteFailingMidwayLeavesNoHalfRecord()
     QCOMPARE(f.store.recordCount(), BuiltIn + 1);
 
     auto manager = opened<maintenance::ExtensionManagerWindow>(f.store);
-    maintenance::editRecordNumber = BuiltIn + 1;
-    auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager);
+    auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager, BuiltIn + 1);
     box(edit.get(), "编辑框1")->setText(QStringLiteral("改过的题"));
     box(edit.get(), "编辑框2")->setText(QStringLiteral("改过的A"));
     QTest::mouseClick(button(edit.get(), "按钮1"), Qt::LeftButton);
@@ -448,7 +450,7 @@ void MaintenanceTest::editWritesBackTheSameBytes()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second);
 
-    QCOMPARE(maintenance::editRecordNumber, BuiltIn + 2);
+    QCOMPARE(manager->editRecordNumber(), BuiltIn + 2);
     QCOMPARE(shown, (texts({"判断题", "正确", "错误", "", "", "A"})));
     QCOMPARE(f.boxes.size(), std::size_t(1));
     QCOMPARE(f.boxes[0].text, QStringLiteral("修改成功！"));
@@ -465,16 +467,47 @@ void MaintenanceTest::editKeepsASecondMarker()
 {
     AppFixture f(bankWith({userRecord("前【扩展题目】后")}));
     auto manager = opened<maintenance::ExtensionManagerWindow>(f.store);
-    maintenance::editRecordNumber = BuiltIn + 1;
-    auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager);
+    auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager, BuiltIn + 1);
     QCOMPARE(box(edit.get(), "编辑框1")->text(), QStringLiteral("前【扩展题目】后"));
     box(edit.get(), "编辑框4")->setText(QStringLiteral("新C"));
-    box(edit.get(), "编辑框6")->clear();
     QTest::mouseClick(button(edit.get(), "按钮1"), Qt::LeftButton);
     const auto fields = fieldsOf(f.store, BuiltIn + 1);
     QCOMPARE(fields[0], std::string("【扩展题目】前【扩展题目】后"));
     QCOMPARE(fields[3], std::string("C.新C"));
-    QCOMPARE(fields[5], std::string("答案：")); // no check: the bare prefix
+}
+
+void MaintenanceTest::editRefusesAnEmptyRequiredBox_data()
+{
+    QTest::addColumn<QStringList>("emptied"); // boxes of the edit window
+    QTest::newRow("question and option A") << texts({"编辑框1", "编辑框2"});
+    QTest::newRow("option B") << texts({"编辑框3"});
+    QTest::newRow("answer") << texts({"编辑框6"});
+}
+
+void MaintenanceTest::editRefusesAnEmptyRequiredBox()
+{
+    QFETCH(QStringList, emptied);
+    AppFixture f(bankWith({userRecord("原来的题")}));
+    const auto before = fieldsOf(f.store, BuiltIn + 1);
+    auto manager = opened<maintenance::ExtensionManagerWindow>(f.store);
+    auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager, BuiltIn + 1);
+    box(edit.get(), "编辑框4")->setText(QStringLiteral("新的C"));
+    for (const QString& name : emptied)
+        box(edit.get(), qPrintable(name))->clear();
+    QTest::mouseClick(button(edit.get(), "按钮1"), Qt::LeftButton);
+
+    // As the add window says it; nothing written, everything typed kept.
+    QCOMPARE(f.boxes.size(), std::size_t(1));
+    QCOMPARE(f.boxes[0].text, QStringLiteral("请更正填写的格式后再提交"));
+    QCOMPARE(f.boxes[0].title, QStringLiteral("格式错误"));
+    QVERIFY(edit->isVisible());
+    QCOMPARE(box(edit.get(), "编辑框4")->text(), QStringLiteral("新的C"));
+    for (const QString& name : emptied)
+        QVERIFY(box(edit.get(), qPrintable(name))->text().isEmpty());
+    QCOMPARE(fieldsOf(f.store, BuiltIn + 1), before);
+    QuestionStore onDisk;
+    QVERIFY(onDisk.open(storePath(f).toStdString(), storePassword()));
+    QCOMPARE(fieldsOf(onDisk, BuiltIn + 1), before);
 }
 
 void MaintenanceTest::editKeepsBytesItsBoxesCannotShow()
@@ -485,9 +518,8 @@ void MaintenanceTest::editKeepsBytesItsBoxesCannotShow()
     odd[Field::OpinionD] = toGb18030("无前缀");
     AppFixture f(bankWith({odd}));
     auto manager = opened<maintenance::ExtensionManagerWindow>(f.store);
-    maintenance::editRecordNumber = BuiltIn + 1;
     {
-        auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager);
+        auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager, BuiltIn + 1);
         QCOMPARE(box(edit.get(), "编辑框4")->text(), QStringLiteral("\uFFFD坏"));
         QTest::mouseClick(button(edit.get(), "按钮1"), Qt::LeftButton);
     }
@@ -496,7 +528,7 @@ void MaintenanceTest::editKeepsBytesItsBoxesCannotShow()
         QCOMPARE(f.store.readField(static_cast<Field>(field)), odd.fields[static_cast<std::size_t>(field)]);
 
     // A box the user changes is written as it reads.
-    auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager);
+    auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager, BuiltIn + 1);
     box(edit.get(), "编辑框4")->setText(QStringLiteral("好"));
     QTest::mouseClick(button(edit.get(), "按钮1"), Qt::LeftButton);
     QCOMPARE(fieldsOf(f.store, BuiltIn + 1)[3], std::string("C.好"));
@@ -514,19 +546,18 @@ void MaintenanceTest::nothingSelectedChangesNothing()
     QCOMPARE(list->count(), 1);
 
     // A double-click below the entries hits no entry and opens nothing.
-    maintenance::editRecordNumber = 0;
     const QPoint below(10, list->viewport()->height() - 5);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, below);
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(maintenance::editRecordNumber, 0);
+    QCOMPARE(manager->editRecordNumber(), 0);
 
     // A double-click that lands on an entry after its selection was cleared.
     list->select(0);
     list->clearSelection();
     Q_EMIT list->entryDoubleClicked(0);
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(maintenance::editRecordNumber, 0);
+    QCOMPARE(manager->editRecordNumber(), 0);
     QVERIFY(f.boxes.empty());
 }
 
@@ -581,6 +612,42 @@ void MaintenanceTest::menuCommandsKeepTheMainWindowTrue()
     f.main->findChild<QAction*>(QStringLiteral("扩展题库"))->trigger();
     QCOMPARE(results->count(), 3);
     QCOMPARE(gui::toQt(results->entries().text(2)), QStringLiteral("【扩展题目】四"));
+}
+
+void MaintenanceTest::editKeepsTheExplanationAndDeletingRemovesIt()
+{
+    // A user question brought in with an explanation by an import.
+    const auto records = bankWith({userRecord("有解析的题")});
+    std::vector<std::string> explanations(records.size());
+    explanations.back() = toGb18030("因为甲是对的");
+    AppFixture f({}, /*withStore=*/false, true, [&](const QString& run) {
+        QVERIFY(tools::writeStore((run + QStringLiteral("/Database/Database.edb")).toStdString(), records,
+                                  storePassword(), explanations));
+    });
+    auto manager = opened<maintenance::ExtensionManagerWindow>(f.store);
+    {
+        auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager, BuiltIn + 1);
+        box(edit.get(), "编辑框1")->setText(QStringLiteral("改过的题"));
+        QTest::mouseClick(button(edit.get(), "按钮1"), Qt::LeftButton);
+        QCOMPARE(f.boxes.back().text, QStringLiteral("修改成功！"));
+    }
+    {
+        QuestionStore onDisk;
+        QVERIFY(onDisk.open(storePath(f).toStdString(), storePassword()));
+        onDisk.goTo(BuiltIn + 1);
+        QCOMPARE(toUtf8(onDisk.readField(Field::Question)), std::string("【扩展题目】改过的题"));
+        QCOMPARE(toUtf8(onDisk.readExplanation()), std::string("因为甲是对的"));
+    }
+
+    auto* list = manager->findChild<gui::ListBox*>(QStringLiteral("列表框1"));
+    list->select(0);
+    QTest::mouseClick(button(manager.get(), "按钮1"), Qt::LeftButton);
+    QCOMPARE(f.store.recordCount(), BuiltIn);
+    Database file;
+    QVERIFY(file.open(storePath(f).toStdString(), storePassword()));
+    base::Statement left(file, "SELECT count(*) FROM Explanations");
+    QVERIFY(left.step());
+    QCOMPARE(left.columnInt(0), std::int64_t{0});
 }
 
 QTEST_MAIN(MaintenanceTest)

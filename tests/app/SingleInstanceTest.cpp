@@ -1,15 +1,21 @@
 // One copy of the program per store: in one process the class itself, and
 // the real program started twice, then after a kill -9.
 #include "TestStores.h"
+#include "Unwritable.h"
 
 #include "app/SingleInstance.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 class SingleInstanceTest : public QObject {
     Q_OBJECT
@@ -22,7 +28,9 @@ private Q_SLOTS:
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     }
     void aSecondClaimOnTheSameStoreKnocks();
+    void aStoreNotMadeYetKeepsItsKey();
     void theProgramRunsOncePerStore();
+    void twoInstallsRunOnceOnTheUsersCopy();
 
 private:
     QTemporaryDir runtime;
@@ -117,6 +125,67 @@ void SingleInstanceTest::theProgramRunsOncePerStore()
     QCOMPARE(c.state(), QProcess::Running);
     c.kill();
     QVERIFY(c.waitForFinished(10000));
+}
+
+void SingleInstanceTest::aStoreNotMadeYetKeepsItsKey()
+{
+    // The user's copy under a linked folder, before and after its folders are made.
+    QTemporaryDir dir;
+    QVERIFY(QFile::link(dir.path(), dir.path() + QStringLiteral("/link")));
+    const QString store = dir.path() + QStringLiteral("/link/quorvexa/Database/Database.edb");
+    const QString before = app::canonicalStorePath(store);
+    QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/quorvexa/Database")));
+    QCOMPARE(app::canonicalStorePath(store), before);
+    QCOMPARE(before, QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/quorvexa/Database/Database.edb"));
+}
+
+void SingleInstanceTest::twoInstallsRunOnceOnTheUsersCopy()
+{
+    // Two installed copies of the program, each with a store the user cannot
+    // write: both work on the one copy in the user's data folder.
+    QTemporaryDir dir;
+    const QString data = dir.path() + QStringLiteral("/data");
+    std::vector<std::unique_ptr<Unwritable>> installed;
+    const auto writableAgain = qScopeGuard([&] { installed.clear(); });
+    QStringList runs;
+    for (const char* name : {"install1", "install2"}) {
+        const QString run = dir.path() + QLatin1Char('/') + QLatin1String(name);
+        QVERIFY(QDir().mkpath(run + QStringLiteral("/Database")));
+        QVERIFY(QFile::copy(QStringLiteral(QV_PROGRAM), run + QStringLiteral("/quorvexa")));
+        QFile::setPermissions(run + QStringLiteral("/quorvexa"), QFile::ReadOwner | QFile::ExeOwner);
+        const QString store = run + QStringLiteral("/Database/Database.edb");
+        QVERIFY(testing_stores::makeStore(store.toStdString(), testing_stores::builtIn(3)));
+        installed.push_back(std::make_unique<Unwritable>(store.toStdString()));
+        if (!installed.back()->active())
+            QSKIP("cannot make the store file unwritable here");
+        runs << run;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUORVEXA_DATA_DIR"), data);
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.path() + QStringLiteral("/xdg"));
+    const auto start = [&](QProcess& process, const QString& run, const QString& name) {
+        const QString work = dir.path() + QLatin1Char('/') + name;
+        QDir().mkpath(work);
+        process.setWorkingDirectory(work);
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(run + QStringLiteral("/quorvexa"), {});
+        return work;
+    };
+    QProcess a;
+    const QString workA = start(a, runs[0], QStringLiteral("a"));
+    QTRY_VERIFY_WITH_TIMEOUT(!QDir(workA).isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(data + QStringLiteral("/Database/Database.edb")), 30000);
+
+    QProcess b;
+    const QString workB = start(b, runs[1], QStringLiteral("b"));
+    QVERIFY(b.waitForFinished(30000));
+    QCOMPARE(b.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(b.exitCode(), 0);
+    QVERIFY2(QDir(workB).isEmpty(), "the second copy wrote nothing");
+    QCOMPARE(a.state(), QProcess::Running);
+    a.kill();
+    QVERIFY(a.waitForFinished(10000));
 }
 
 QTEST_GUILESS_MAIN(SingleInstanceTest)

@@ -5,6 +5,7 @@
 #include "Unwritable.h"
 
 #include "app/StoreLocation.h"
+#include "base/DataFolder.h"
 #include "store/QuestionStore.h"
 
 #include <QByteArray>
@@ -70,7 +71,7 @@ struct Dirs {
         ASSERT_TRUE(tools::writeStore(installed.toStdString(), bank, store::storePassword(), explanations));
         ASSERT_TRUE(install());
     }
-    QString open() { return app::storeToOpen(run, user); }
+    QString open() { return app::storeToOpen(run, user).path; }
 };
 
 #define INSTALL_OR_SKIP(d)                                                                                   \
@@ -103,9 +104,10 @@ TEST(StoreLocation, FirstStartCopiesTheInstalledStore)
     ASSERT_EQ(d.open(), d.copy);
     EXPECT_EQ(bytesOf(d.copy), installedBytes);
     EXPECT_EQ(bytesOf(d.installed), installedBytes);
-    // Only the copy and its fingerprint: no temporary left behind.
+    // Only the copy, its lock and its fingerprint: no temporary left behind.
     EXPECT_EQ(filesIn(d.user + QStringLiteral("/Database")),
-              QStringList({QStringLiteral("Database.edb"), QStringLiteral("bank-fingerprint")}));
+              QStringList({QStringLiteral("Database.edb"), QStringLiteral("Database.edb.lock"),
+                           QStringLiteral("bank-fingerprint")}));
     EXPECT_TRUE(QFileInfo(d.copy).permissions().testFlag(QFile::WriteOwner));
 
     // The user's changes, even to a built-in question, stay while the bank is the same.
@@ -145,7 +147,7 @@ TEST(StoreLocation, NewerBankReplacesBuiltInQuestionsAndKeepsTheUsersOwn)
     const QByteArray updated = bytesOf(d.copy);
     EXPECT_EQ(d.open(), d.copy);
     EXPECT_EQ(bytesOf(d.copy), updated);
-    EXPECT_EQ(filesIn(d.user + QStringLiteral("/Database")).size(), 2);
+    EXPECT_EQ(filesIn(d.user + QStringLiteral("/Database")).size(), 3);
 
     // The same bank written again (the file differs, the questions do not) is no newer bank.
     d.upgrade({record("新内置一"), record("新内置二"), record("新内置三")});
@@ -196,8 +198,49 @@ TEST(StoreLocation, ACopyThatDoesNotOpenIsNeverReplaced)
             EXPECT_EQ(d.open(), d.copy);
             EXPECT_EQ(bytesOf(d.copy), before);
         }
-        EXPECT_EQ(filesIn(d.user + QStringLiteral("/Database")).size(), 2);
+        EXPECT_EQ(filesIn(d.user + QStringLiteral("/Database")).size(), 3);
     }
+}
+
+TEST(StoreLocation, ACopyInUseIsNeverReplacedUnderTheProgramUsingIt)
+{
+    Dirs d(builtIn(2));
+    INSTALL_OR_SKIP(d);
+    // The first program works on the copy and keeps it.
+    app::StoreChoice first = app::storeToOpen(d.run, d.user);
+    ASSERT_EQ(first.path, d.copy);
+    store::QuestionStore running;
+    ASSERT_TRUE(running.open(d.copy.toStdString(), store::storePassword()));
+
+    // A second start meanwhile, on a newer bank, leaves the copy alone.
+    d.upgrade({record("新内置一"), record("新内置二")});
+    const QByteArray before = bytesOf(d.copy);
+    {
+        const app::StoreChoice second = app::storeToOpen(d.run, d.user);
+        EXPECT_EQ(second.path, d.copy);
+        EXPECT_EQ(bytesOf(d.copy), before);
+    }
+    // So the first one still writes to the file everyone opens.
+    ASSERT_TRUE(running.appendRecords({userRecord("运行中加的题")}));
+    EXPECT_EQ(questionsIn(d.copy), names({"内置题目1", "内置题目2", "【扩展题目】运行中加的题"}));
+
+    // Once it has let go, the next start takes the new bank and keeps the question.
+    running = store::QuestionStore();
+    first = {};
+    EXPECT_EQ(d.open(), d.copy);
+    EXPECT_EQ(questionsIn(d.copy), names({"新内置一", "新内置二", "【扩展题目】运行中加的题"}));
+}
+
+TEST(StoreLocation, TheGuardIsKeyedOnTheStoreThatIsOpened)
+{
+    Dirs d(builtIn(2));
+    EXPECT_EQ(app::storeFor(d.run, d.user), d.installed);
+    INSTALL_OR_SKIP(d);
+    // Before the copy exists, and after: always the copy, and nothing made by asking.
+    EXPECT_EQ(app::storeFor(d.run, d.user), d.copy);
+    EXPECT_FALSE(QFileInfo::exists(d.user));
+    EXPECT_EQ(d.open(), d.copy);
+    EXPECT_EQ(app::storeFor(d.run, d.user), d.copy);
 }
 
 TEST(StoreLocation, WithoutAPlaceForTheCopyTheInstalledStoreIsRead)
@@ -208,4 +251,32 @@ TEST(StoreLocation, WithoutAPlaceForTheCopyTheInstalledStoreIsRead)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     EXPECT_EQ(d.open(), d.installed);
+}
+
+TEST(DataFolder, OneRuleForTheUsersFiles)
+{
+    struct Case {
+        const char* name;
+        const char* dataDir; // QUORVEXA_DATA_DIR; null: unset
+        const char* xdg;     // XDG_DATA_HOME; null: unset
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"the variable wins", "/srv/qv data", "/xdg", "/srv/qv data"},
+        {"the XDG data folder", nullptr, "/xdg", "/xdg/quorvexa"},
+        {"an empty variable counts as unset", "", "/xdg", "/xdg/quorvexa"},
+        {"a relative XDG folder is ignored", nullptr, "rel", "/home/qv/.local/share/quorvexa"},
+        {"neither: under the home folder", nullptr, nullptr, "/home/qv/.local/share/quorvexa"},
+    };
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", "/home/qv", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.dataDir ? ::setenv("QUORVEXA_DATA_DIR", c.dataDir, 1) : ::unsetenv("QUORVEXA_DATA_DIR");
+        c.xdg ? ::setenv("XDG_DATA_HOME", c.xdg, 1) : ::unsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(base::dataFolder(), c.expected);
+    }
+    ::unsetenv("QUORVEXA_DATA_DIR");
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", savedHome.c_str(), 1);
 }

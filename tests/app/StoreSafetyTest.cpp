@@ -7,16 +7,16 @@
 #include "gui/Text.h"
 #include "maintenance/AddQuestionWindow.h"
 #include "maintenance/EditQuestionWindow.h"
-#include "maintenance/EditRecord.h"
 #include "maintenance/ExtensionManagerWindow.h"
 #include "store/FieldLimits.h"
-#include "store/Sqlite.h"
+#include "base/Sqlite.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 using namespace store;
+using base::Database;
 using testing_stores::record;
 
 namespace {
@@ -148,10 +148,9 @@ void StoreSafetyTest::editRefusesTooLongTextsAndKeepsEmptyOnes()
 {
     AppFixture f(bankWith({"原题"}));
     auto manager = opened<maintenance::ExtensionManagerWindow>(f.store);
-    maintenance::editRecordNumber = BuiltIn + 1;
-    auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager);
+    auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager, BuiltIn + 1);
     box(edit.get(), "编辑框4")->setText(chars(MaxOptionChars + 1));
-    box(edit.get(), "编辑框6")->clear();
+    box(edit.get(), "编辑框5")->clear();
     click(edit.get(), "按钮1");
     QCOMPARE(f.boxes.size(), std::size_t(1));
     QVERIFY2(f.boxes[0].text.contains(QStringLiteral("“选项C”")) && f.boxes[0].text.contains(QStringLiteral("300")),
@@ -161,7 +160,7 @@ void StoreSafetyTest::editRefusesTooLongTextsAndKeepsEmptyOnes()
     f.store.goTo(BuiltIn + 1);
     QCOMPARE(toUtf8(f.store.readField(Field::Key)), std::string("答案：A"));
 
-    // Within the limits, an empty box is still accepted.
+    // Within the limits, an empty optional box is still accepted.
     f.store.goTo(BuiltIn + 1);
     box(edit.get(), "编辑框4")->setText(chars(MaxOptionChars));
     click(edit.get(), "按钮1");
@@ -169,7 +168,7 @@ void StoreSafetyTest::editRefusesTooLongTextsAndKeepsEmptyOnes()
     QuestionStore onDisk;
     QVERIFY(onDisk.open(storePath(f).toStdString(), storePassword()));
     onDisk.goTo(BuiltIn + 1);
-    QCOMPARE(toUtf8(onDisk.readField(Field::Key)), std::string("答案："));
+    QCOMPARE(toUtf8(onDisk.readField(Field::OpinionD)), std::string("D."));
     QCOMPARE(gui::toQt(onDisk.readField(Field::OpinionC)), QStringLiteral("C.") + chars(MaxOptionChars));
 }
 
@@ -207,8 +206,7 @@ void StoreSafetyTest::editingAQuestionChangedElsewhereIsRefused()
     AppFixture f(bankWith({"甲题"}));
     auto manager = opened<maintenance::ExtensionManagerWindow>(f.store);
     auto* list = manager->findChild<gui::ListBox*>(QStringLiteral("列表框1"));
-    maintenance::editRecordNumber = BuiltIn + 1;
-    auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager);
+    auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager, BuiltIn + 1);
     box(edit.get(), "编辑框1")->setText(QStringLiteral("这里改的"));
     {
         QuestionStore other;
@@ -243,8 +241,7 @@ void StoreSafetyTest::aBusyStoreIsReportedAndLosesNothing()
     QCOMPARE(box(add.get(), "题目")->text(), QStringLiteral("新"));
 
     auto manager = opened<maintenance::ExtensionManagerWindow>(f.store);
-    maintenance::editRecordNumber = BuiltIn + 1;
-    auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager);
+    auto edit = opened<maintenance::EditQuestionWindow>(f.store, *manager, BuiltIn + 1);
     box(edit.get(), "编辑框1")->setText(QStringLiteral("改"));
     click(edit.get(), "按钮1");
     QCOMPARE(f.boxes.size(), std::size_t(2));

@@ -6,9 +6,9 @@
 
 #include "maintenance/ExchangeLibraries.h"
 #include "maintenance/QuestionExchange.h"
-#include "store/LazyLibrary.h"
+#include "base/LazyLibrary.h"
 #include "store/QuestionStore.h"
-#include "store/SqliteLibrary.h"
+#include "base/SqliteLibrary.h"
 #include "store/StoreKey.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@
 namespace {
 
 const bool librariesMissing = [] {
-    store::sqlcipherLibraryFile = "libqv-missing-sqlcipher.so";
+    base::sqlcipherLibraryFile = "libqv-missing-sqlcipher.so";
     maintenance::xlsxwriterLibraryFile = "libqv-missing-xlsxwriter.so";
     maintenance::csvLibraryFile = "libqv-missing-csv.so";
     return true;
@@ -78,7 +78,7 @@ TEST(LazyLibrary, BindsAllFunctionsOrNone)
         int (*present)(void*) = nullptr;
         void (*absent)() = nullptr;
     };
-    const auto bound = store::loadLibrary<Functions>("libcsv.so.3", [](auto& bind, Functions& f) {
+    const auto bound = base::loadLibrary<Functions>("libcsv.so.3", [](auto& bind, Functions& f) {
         bind(f.present, "csv_error");
         bind(f.absent, "csv_no_such_function");
     });
@@ -87,7 +87,7 @@ TEST(LazyLibrary, BindsAllFunctionsOrNone)
     struct One {
         int (*present)(void*) = nullptr;
     };
-    const auto one = store::loadLibrary<One>("libcsv.so.3", [](auto& bind, One& f) { bind(f.present, "csv_error"); });
+    const auto one = base::loadLibrary<One>("libcsv.so.3", [](auto& bind, One& f) { bind(f.present, "csv_error"); });
     ASSERT_TRUE(one.has_value());
     EXPECT_NE(one->present, nullptr);
 }

@@ -3,7 +3,7 @@
 
 #include "maintenance/QuestionExchange.h"
 #include "store/QuestionStore.h"
-#include "store/Sqlite.h"
+#include "base/Sqlite.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 namespace fs = std::filesystem;
 using maintenance::PlainQuestion;
 using namespace store;
+using base::Database;
 
 namespace {
 
@@ -95,19 +96,48 @@ TEST(Csv, UnclosedQuoteIsAnErrorNamingItsLine)
     EXPECT_FALSE(maintenance::parseCsv("a,b\n\"never closed,c\nmore\n", rows, error));
     EXPECT_TRUE(rows.empty());
     EXPECT_NE(error.find("第 2 行"), std::string::npos) << error;
-    // A stray quote inside an unquoted cell.
-    EXPECT_FALSE(maintenance::parseCsv("a,b\nc,d\n他说\"好\",e\n", rows, error));
+    // A stray quote inside an unquoted cell, with good lines after it: the
+    // line where the reading stopped, not the file's last.
+    std::string file = "a,b\nc,d\n他说\"好\",e\n";
+    for (int i = 4; i <= 13; ++i)
+        file += "行" + std::to_string(i) + ",x\n";
+    EXPECT_FALSE(maintenance::parseCsv(file, rows, error));
     EXPECT_NE(error.find("第 3 行"), std::string::npos) << error;
 }
 
-TEST(Csv, EncodingIsDetected)
+TEST(Csv, EncodingIsDecidedHonestly)
 {
-    const std::string text = "题目,正确\n";
-    EXPECT_EQ(maintenance::decodeCsvText("\xEF\xBB\xBF" + text), text);
-    EXPECT_EQ(maintenance::decodeCsvText(text), text);
-    EXPECT_EQ(maintenance::decodeCsvText(gb(text)), text);
-    // Bytes that are neither still come out as text, never a crash.
-    EXPECT_FALSE(maintenance::decodeCsvText("\xFF\xFE\xFF").empty());
+    const std::string text = "题目,正确\n判断,A\n";
+    const std::string badUtf8 = "题目,A\n好题,甲\n坏\xFF\xFE题,乙\n";
+    const std::string badGb = gb("题目,A\n好题,甲\n坏") + "\xFF" + gb("题\n");
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string encoding; // empty: refused
+        std::string textOrError;
+    } cases[] = {
+        {"byte-order mark", "\xEF\xBB\xBF" + text, "UTF-8", text},
+        {"UTF-8", text, "UTF-8", text},
+        {"GB18030, as Excel saves it", gb(text), "GB18030", text},
+        {"plain ASCII", "a,b\n", "UTF-8", "a,b\n"},
+        // E4 B8 AD E6 96 87 is also three GB18030 characters.
+        {"valid in both is UTF-8", "中文,x\n", "UTF-8", "中文,x\n"},
+        {"a bad pair in UTF-8", badUtf8, "", "第 3 行：字节偏移 " + std::to_string(badUtf8.find('\xFF')) + " 处的字节 0xFF"},
+        {"a bad byte in GB18030", badGb, "", "第 3 行：字节偏移 " + std::to_string(badGb.find('\xFF')) + " 处的字节 0xFF"},
+        {"a mark, then no UTF-8", "\xEF\xBB\xBF" + gb("题目\n"), "", "第 1 行：字节偏移 3 处的字节 0xCC 不是有效的 UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto decoded = maintenance::decodeCsvText(c.bytes);
+        EXPECT_EQ(decoded.encoding, c.encoding);
+        if (c.encoding.empty()) {
+            EXPECT_EQ(decoded.error.rfind(c.textOrError, 0), 0u) << decoded.error;
+            EXPECT_TRUE(decoded.utf8.empty());
+        } else {
+            EXPECT_EQ(decoded.utf8, c.textOrError);
+            EXPECT_TRUE(decoded.error.empty()) << decoded.error;
+        }
+    }
 }
 
 TEST_F(TempStore, PlanNamesEveryRowItSkipsAndWhy)
@@ -127,17 +157,34 @@ TEST_F(TempStore, PlanNamesEveryRowItSkipsAndWhy)
                              + longQuestion + ",甲,乙,丙,丁,A\n"           // 10
                              + "缺B,甲,,丙,丁,A\n"                         // 11
                              + ",,,,,\n"                                   // 12: an empty row
-                             + "多列,甲,乙,丙,丁,A,多余\n";                // 13
+                             + "多列,甲,乙,丙,丁,A,解析,多余\n"            // 13
+                             + "答案是字母Z,甲,乙,丙,丁,Z\n"               // 14
+                             + "判断题答C,正确,错误,,,C\n"                 // 15
+                             + "全角小写,甲,乙,丙,丁,ｄ\n"                 // 16: fine
+                             + "带解析,甲,乙,丙,丁,A,因为甲对\n"          // 17: fine
+                             + "空解析,甲,乙,丙,丁,A,  \n"                 // 18: fine, none
+                             + "长解析,甲,乙,丙,丁,A," + std::string(301, 'x') + "\n"; // 19
     const auto plan = maintenance::planImport(file, store);
     ASSERT_TRUE(plan.error.empty()) << plan.error;
-    ASSERT_EQ(plan.questions.size(), 2u);
+    ASSERT_EQ(plan.questions.size(), 5u);
     EXPECT_EQ(plan.questions[0], (PlainQuestion{"好题一", "甲", "乙", "丙", "丁", "B"}));
     EXPECT_EQ(plan.questions[1], (PlainQuestion{"好题二", "正确", "错误", "", "", "A"}));
-    EXPECT_EQ(plan.lines, (std::vector<int>{2, 3}));
+    EXPECT_EQ(plan.questions[3], (PlainQuestion{"带解析", "甲", "乙", "丙", "丁", "A", "因为甲对"}));
+    EXPECT_EQ(plan.questions[4], (PlainQuestion{"空解析", "甲", "乙", "丙", "丁", "A"}));
+    EXPECT_EQ(plan.lines, (std::vector<int>{2, 3, 16, 17, 18}));
     const std::vector<std::pair<int, std::string>> expected = {
-        {4, "缺少题目"},          {5, "缺少正确答案"},      {6, "只有 3 列，应为 6 列（题目、A、B、C、D、答案）"},
-        {7, "与已有题目重复"},    {8, "与已有题目重复"},    {9, "与第 2 行重复"},
-        {10, "题目超过 1000 字"}, {11, "缺少B选项"},        {13, "多于 6 列（题目、A、B、C、D、答案）"},
+        {4, "缺少题目"},
+        {5, "缺少正确答案"},
+        {6, "只有 3 列，应为 6 列（题目、A、B、C、D、答案），解析可作第 7 列"},
+        {7, "与已有题目重复"},
+        {8, "与已有题目重复"},
+        {9, "与第 2 行重复"},
+        {10, "题目超过 1000 字"},
+        {11, "缺少B选项"},
+        {13, "多于 7 列（题目、A、B、C、D、答案、解析）"},
+        {14, "正确答案应为 A、B、C 或 D"},
+        {15, "正确答案是 C，但C选项是空的"},
+        {19, "解析超过 300 字"},
     };
     ASSERT_EQ(plan.skipped.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -152,8 +199,8 @@ TEST_F(TempStore, WithoutHeaderTheFirstRowIsAQuestionAndLimitsCountCharacters)
 {
     QuestionStore store;
     makeStore(store, "s.edb");
-    std::string hundredChinese;
-    for (int i = 0; i < 100; ++i)
+    std::string hundredChinese = "Ａ"; // a letter first, as an answer needs
+    for (int i = 1; i < 100; ++i)
         hundredChinese += "答";
     const auto plan = maintenance::planImport("第一题,甲,乙,丙,丁," + hundredChinese + "\n第二题,甲,乙,丙,丁," + hundredChinese
                                                   + "答\n",
@@ -223,10 +270,33 @@ TEST_F(TempStore, ExportThenImportGivesBackTheSameRecords)
     EXPECT_EQ(freshRecords, sourceRecords);
 }
 
+TEST_F(TempStore, ExplanationsComeBackByteForByte)
+{
+    // As the export writes it, explanations of every kind of text, and
+    // questions without one, under a header naming 解析.
+    const std::string file = "\xEF\xBB\xBF\"题目\",\"A\",\"B\",\"C\",\"D\",\"答案\",\"解析\"\r\n"
+                             "\"篮球三秒\",\"三秒\",\"五秒\",\"八秒\",\"十秒\",\"A\",\"限制区内不得超过3秒。\"\r\n"
+                             "\"无解析\",\"正确\",\"错误\",\"\",\"\",\"B\",\"\"\r\n"
+                             "\"符号\",\"甲\",\"乙\",\"丙\",\"丁\",\"C\",\"  引号\"\"、逗号,\r\n换行😀𠀀  \"\r\n";
+    QuestionStore store;
+    makeStore(store, "s.edb");
+    const auto plan = maintenance::planImport(file, store);
+    ASSERT_TRUE(plan.skipped.empty());
+    ASSERT_TRUE(maintenance::importQuestions(store, plan.questions));
+
+    QuestionStore reopened;
+    ASSERT_TRUE(reopened.open((dir / "s.edb").string(), storePassword()));
+    reopened.goTo(4);
+    EXPECT_EQ(toUtf8(reopened.readExplanation()), "限制区内不得超过3秒。");
+    reopened.goTo(5);
+    EXPECT_EQ(reopened.readExplanation(), ""); // none, not an empty one
+    EXPECT_EQ(maintenance::csvText(maintenance::userQuestions(reopened)), file);
+}
+
 TEST_F(TempStore, ExcelWorkbookHoldsTheSameCells)
 {
     const std::vector<PlainQuestion> questions = {
-        {"篮球三秒违例", "三秒", "五秒", "八秒", "十秒", "A"},
+        {"篮球三秒违例", "三秒", "五秒", "八秒", "十秒", "A", "限制区内停留不得超过3秒。"},
         {"引号\"与,逗号", "正确", "错误", "", "", "B"},
     };
     const std::string path = (dir / "我的题目.xlsx").string();

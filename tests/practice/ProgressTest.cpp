@@ -128,6 +128,29 @@ TEST(ProgressFile, DamagedFileIsMovedAsideAndAFreshOneStarted)
     EXPECT_EQ(fileStart(aside, 8192), junk);
 }
 
+TEST(ProgressFile, AnEmptyFileStartsAfreshAndTheStudentIsToldOnce)
+{
+    // A history that lost everything (a full disk, a tool that truncated
+    // it) must not pass for a first start.
+    QTemporaryDir dataDir;
+    QFile(dataDir.filePath(QStringLiteral("progress.sqlite"))).open(QIODevice::WriteOnly);
+    store::QuestionStore closed;
+    ManualClock clock(T0);
+    PracticeData data(closed, clock, dirOf(dataDir));
+    EXPECT_TRUE(data.progress().saving());
+    EXPECT_EQ(data.takeNotice(), std::optional<std::string>("学习记录为空，已重新开始"));
+    EXPECT_FALSE(data.takeNotice());
+
+    // The file it started is no longer empty: the next start says nothing.
+    PracticeData later(closed, clock, dirOf(dataDir));
+    EXPECT_TRUE(later.progress().saving());
+    EXPECT_FALSE(later.takeNotice());
+    // Nor does a first start, where there was no file at all.
+    QTemporaryDir fresh;
+    PracticeData first(closed, clock, dirOf(fresh));
+    EXPECT_FALSE(first.takeNotice());
+}
+
 TEST(ProgressFile, ForeignTablesWithoutVersionCountAsDamaged)
 {
     QTemporaryDir dir;

@@ -4,7 +4,7 @@
 #include "TestStores.h"
 
 #include "store/QuestionStore.h"
-#include "store/Sqlite.h"
+#include "base/Sqlite.h"
 #include "store/StoreKey.h"
 #include "store/TextCodec.h"
 
@@ -14,6 +14,7 @@
 
 namespace fs = std::filesystem;
 using namespace store;
+using base::Database;
 using testing_stores::record;
 
 namespace {

@@ -3,7 +3,7 @@
 #include "Unwritable.h"
 
 #include "store/QuestionStore.h"
-#include "store/Sqlite.h"
+#include "base/Sqlite.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,8 @@
 
 namespace fs = std::filesystem;
 using namespace store;
+using base::Database;
+using base::Statement;
 using testing_stores::makeStore;
 using testing_stores::record;
 

@@ -5,7 +5,7 @@
 #include "TestStores.h"
 
 #include "store/QuestionStore.h"
-#include "store/Sqlite.h"
+#include "base/Sqlite.h"
 #include "store/TextCodec.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,8 @@
 
 namespace fs = std::filesystem;
 using namespace store;
+using base::Database;
+using base::Statement;
 using testing_stores::record;
 
 namespace {

@@ -5,10 +5,10 @@
 // cannot be loaded, sqlite3_open and sqlite3_open_v2 answer SQLITE_CANTOPEN
 // with a null handle, and the store reports that it cannot open.
 
-namespace store {
+namespace base {
 
 // The library opened on first use. Only tests change it, before any
 // sqlite3_* call, to see how the program fares without it.
 extern const char* sqlcipherLibraryFile;
 
-} // namespace store
+} // namespace base

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace store {
+namespace base {
 
 // Looks up a library's functions by name while it is being loaded.
 class LibraryBinder {
@@ -48,4 +48,4 @@ std::optional<Functions> loadLibrary(const char* file, BindAll bindAll)
     return functions;
 }
 
-} // namespace store
+} // namespace base

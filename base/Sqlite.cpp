@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace store {
+namespace base {
 
 Database::~Database() { close(); }
 
@@ -130,4 +130,4 @@ std::string_view Statement::columnText(int index) const
     return {text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index))};
 }
 
-} // namespace store
+} // namespace base

@@ -5,7 +5,7 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
-const char* store::sqlcipherLibraryFile = "libsqlcipher.so.0";
+const char* base::sqlcipherLibraryFile = "libsqlcipher.so.0";
 
 namespace {
 
@@ -25,7 +25,7 @@ struct Sqlcipher {
 
 const Sqlcipher* sqlcipher()
 {
-    static const auto bound = store::loadLibrary<Sqlcipher>(store::sqlcipherLibraryFile, [](auto& bind, Sqlcipher& f) {
+    static const auto bound = base::loadLibrary<Sqlcipher>(base::sqlcipherLibraryFile, [](auto& bind, Sqlcipher& f) {
 #define QV_BIND(name) bind(f.name, #name);
         QV_SQLITE_FUNCTIONS(QV_BIND)
 #undef QV_BIND

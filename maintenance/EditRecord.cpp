@@ -1,7 +1,0 @@
-#include "EditRecord.h"
-
-namespace maintenance {
-
-int editRecordNumber = 0;
-
-} // namespace maintenance
