@@ -1,7 +1,8 @@
 #pragma once
-// The practice window: start page, questions one at a time with feedback,
-// the timed mock exam, the summary, the wrong-answer book and the statistics.
-// The logic is in the widget-free part of this folder; this only asks and shows.
+// The practice window: one page at a time (start, mock exam, questions,
+// summary, wrong-answer book, statistics). The window owns the running
+// session and switches pages; the pages show what they are given, and the
+// logic is in the widget-free part of this folder.
 #include "MockExam.h"
 #include "PracticeData.h"
 #include "Session.h"
@@ -16,20 +17,19 @@
 #include <random>
 #include <vector>
 
-class QComboBox;
 class QLabel;
-class QListWidget;
 class QPushButton;
-class QSpinBox;
 class QStackedWidget;
-class QTableWidget;
 class QTimer;
-class QTreeWidget;
-class QWidget;
 
 namespace practice {
 
-class AccuracyChart;
+class BookPage;
+class ExamStartPage;
+class QuestionPage;
+class StartPage;
+class StatisticsPage;
+class SummaryPage;
 
 inline const QString PracticeWindowName = QStringLiteral("PracticeWindow");
 
@@ -54,17 +54,10 @@ Q_SIGNALS:
 
 protected:
     bool queryClose() override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QWidget* buildStartPage();
-    QWidget* buildExamPage();
-    QWidget* buildQuestionPage();
-    QWidget* buildSummaryPage();
-    QWidget* buildBookPage();
-    QWidget* buildStatisticsPage();
-
     Session* active();
+    std::vector<const Question*> pool(const Scope& scope, TypeFilter type);
     void updateScope();
     void startFromStartPage();
     void startSession(std::vector<Question> questions);
@@ -73,14 +66,12 @@ private:
     void choose(int option);
     void goOn();
     void goBack();
+    void jump(int question);
     void leaveSession();
     void handIn(bool askFirst);
     void onExamTick();
     void showSummary(const QString& note = {});
-    void refreshBook();
-    void refreshStatistics();
     void record(const Question& q, bool correct, SessionMode mode, QString* feedback);
-    void setNavigationEnabled(bool on);
     void showPageWidget(QWidget* page);
 
     PracticeData& data_;
@@ -89,59 +80,18 @@ private:
 
     std::optional<Session> session_;
     std::unique_ptr<MockExam> exam_;
-    std::vector<Question> lastWrong_;
-    int wantedCount_ = 20;
-    bool updatingCount_ = false;
 
     QStackedWidget* pages_;
     std::array<QPushButton*, 4> navigation_{};
     QLabel* saveNote_;
-
-    QWidget* startPage_;
-    QComboBox* scope_;
-    QComboBox* type_;
-    QComboBox* order_;
-    QSpinBox* count_;
-    QLabel* scopeNote_;
-
-    QWidget* examPage_;
-    QLabel* examRules_;
-    QPushButton* examStart_;
-
-    QWidget* questionPage_;
-    QLabel* progress_;
-    QLabel* timeLeft_;
-    QLabel* stem_;
-    std::array<QPushButton*, 4> options_{};
-    QLabel* feedback_;
-    QLabel* bookChange_;
-    QWidget* strip_;
-    std::vector<QPushButton*> stripButtons_;
-    QPushButton* previous_;
-    QPushButton* next_;
-    QPushButton* handIn_;
-    QPushButton* leave_;
     QTimer* examTimer_;
 
-    QWidget* summaryPage_;
-    QLabel* score_;
-    QLabel* summaryNote_;
-    AccuracyChart* summaryChart_;
-    QListWidget* wrongList_;
-    QPushButton* redo_;
-
-    QWidget* bookPage_;
-    QLabel* bookSummary_;
-    QTreeWidget* bookList_;
-    QPushButton* reviewDue_;
-    QPushButton* reviewAll_;
-
-    QWidget* statisticsPage_;
-    QLabel* statisticsSummary_;
-    QLabel* statisticsEmpty_;
-    QTableWidget* statisticsTable_;
-    AccuracyChart* statisticsChart_;
-    QWidget* statisticsContent_;
+    StartPage* startPage_;
+    ExamStartPage* examPage_;
+    QuestionPage* questionPage_;
+    SummaryPage* summaryPage_;
+    BookPage* bookPage_;
+    StatisticsPage* statisticsPage_;
 };
 
 // Menu commands: opens the one practice window on the page, or brings the
