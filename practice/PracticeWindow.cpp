@@ -4,16 +4,19 @@
 #include "Drawing.h"
 #include "ExamStartPage.h"
 #include "PageParts.h"
+#include "Placement.h"
 #include "QuestionPage.h"
+#include "Resume.h"
 #include "StartPage.h"
 #include "Statistics.h"
 #include "StatisticsPage.h"
 #include "SummaryPage.h"
-#include "gui/MessageBox.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -30,15 +33,15 @@ PracticeWindow::PracticeWindow(PracticeData& data, SearchResults searchResults, 
     : gui::Window(practiceWindowDef, owner)
     , data_(data)
     , searchResults_(std::move(searchResults))
-    , rng_(std::random_device{}())
+    , rng_(data.shuffleSeed())
 {
     // Unlike the designed windows, this one sizes with its content and
     // lets the user make it larger.
     layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
     client()->setMinimumSize(0, 0);
     client()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    // A normal window even when owned: its owner keeps it above itself,
-    // but it can be minimised and maximised like any other.
+    // A normal window even when owned: it can be minimised and maximised
+    // like any other.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
@@ -70,7 +73,10 @@ PracticeWindow::PracticeWindow(PracticeData& data, SearchResults searchResults, 
     pages_->addWidget(statisticsPage_ = new StatisticsPage);
 
     connect(startPage_, &StartPage::choiceChanged, this, &PracticeWindow::updateScope);
-    connect(startPage_, &StartPage::startRequested, this, &PracticeWindow::startFromStartPage);
+    connect(startPage_, &StartPage::startRequested, this, [this] { startFromStartPage(false); });
+    connect(startPage_, &StartPage::resumeRequested, this, [this] { startFromStartPage(true); });
+    connect(startPage_, &StartPage::todayReviewRequested, this,
+            [this] { startFromBook(ScopeKind::BookDue, AllTopics); });
     connect(examPage_, &ExamStartPage::startRequested, this, &PracticeWindow::startExam);
     connect(questionPage_, &QuestionPage::answerChosen, this, &PracticeWindow::choose);
     connect(questionPage_, &QuestionPage::nextRequested, this, &PracticeWindow::goOn);
@@ -78,13 +84,17 @@ PracticeWindow::PracticeWindow(PracticeData& data, SearchResults searchResults, 
     connect(questionPage_, &QuestionPage::jumpRequested, this, &PracticeWindow::jump);
     connect(questionPage_, &QuestionPage::handInRequested, this, [this] { handIn(true); });
     connect(questionPage_, &QuestionPage::leaveRequested, this, &PracticeWindow::leaveSession);
-    connect(summaryPage_, &SummaryPage::redoRequested, this, &PracticeWindow::startSession);
-    connect(summaryPage_, &SummaryPage::backRequested, this, [this] { showPage(PracticePage::Start); });
-    connect(bookPage_, &BookPage::practiseRequested, this, [this](ScopeKind kind) {
-        const auto questions = pool({kind}, TypeFilter::All);
-        if (!questions.empty())
-            startSession(draw(questions, static_cast<int>(questions.size()), Order::Sequential, rng_));
+    connect(questionPage_, &QuestionPage::favouriteToggled, this, [this] {
+        if (Session* s = active())
+            toggleFavourite(s->question(s->current()));
     });
+    connect(summaryPage_, &SummaryPage::redoRequested, this, [this](const std::vector<Question>& questions) {
+        startSession(questions);
+    });
+    connect(summaryPage_, &SummaryPage::backRequested, this, [this] { showPage(PracticePage::Start); });
+    connect(bookPage_, &BookPage::practiseRequested, this, &PracticeWindow::startFromBook);
+    connect(bookPage_, &BookPage::favouriteToggled, this, &PracticeWindow::toggleFavourite);
+    connect(bookPage_, &BookPage::removeRequested, this, &PracticeWindow::removeFromBook);
 
     examTimer_ = new QTimer(this);
     examTimer_->setObjectName(QStringLiteral("考试计时"));
@@ -96,8 +106,7 @@ PracticeWindow::PracticeWindow(PracticeData& data, SearchResults searchResults, 
     saveNote_->setVisible(!problem.empty());
 
     setMinimumSize(minimumSizeHint().expandedTo(QSize(560, 440)));
-    resize(760, 576);
-    showPage(PracticePage::Start);
+    resize(760, 640);
 }
 
 PracticeWindow::~PracticeWindow() = default;
@@ -114,6 +123,29 @@ bool PracticeWindow::sessionRunning() const
     return pages_->currentWidget() == questionPage_ && ((exam_ && !exam_->handedIn()) || session_);
 }
 
+gui::Answer PracticeWindow::ask(const QString& text, const QString& title, const QString& yes, const QString& no,
+                                gui::Answer safe)
+{
+    auto* owner = qobject_cast<gui::Window*>(parentWidget());
+    const bool ownerOnTop = owner && owner->stayOnTop();
+    const bool onTop = stayOnTop();
+    if (ownerOnTop)
+        owner->setStayOnTop(false);
+    setStayOnTop(false);
+    const gui::Answer answer = gui::ask(this, text, title, yes, no, safe);
+    if (ownerOnTop)
+        owner->setStayOnTop(true);
+    setStayOnTop(onTop);
+    return answer;
+}
+
+bool PracticeWindow::confirmLeavingExam()
+{
+    return ask(QStringLiteral("模拟考试还没有交卷。现在离开，这次考试不计成绩。"), QStringLiteral("模拟考试"),
+               QStringLiteral("放弃考试"), QStringLiteral("继续考试"), gui::Answer::No)
+        == gui::Answer::Yes;
+}
+
 void PracticeWindow::showPageWidget(QWidget* p)
 {
     pages_->setCurrentWidget(p);
@@ -124,11 +156,21 @@ void PracticeWindow::showPageWidget(QWidget* p)
 
 void PracticeWindow::showPage(PracticePage which)
 {
-    if (sessionRunning())
-        return;
+    if (sessionRunning()) {
+        const bool exam = exam_ && !exam_->handedIn();
+        if (exam ? !confirmLeavingExam()
+                 : ask(QStringLiteral("结束当前练习？"), QStringLiteral("练习"), QStringLiteral("结束练习"),
+                       QStringLiteral("继续练习"), gui::Answer::Yes)
+                       != gui::Answer::Yes)
+            return;
+        // Every answer is in the file already.
+        examTimer_->stop();
+        exam_.reset();
+        session_.reset();
+    }
     switch (which) {
     case PracticePage::Start:
-        updateScope();
+        refreshStart();
         showPageWidget(startPage_);
         startPage_->focusFirst();
         break;
@@ -142,8 +184,7 @@ void PracticeWindow::showPage(PracticePage which)
         break;
     }
     case PracticePage::Book:
-        bookPage_->showBook(bookRows(data_.bank(), data_.progress().book(), data_.progress().tallies()),
-                            data_.clock().wallSeconds());
+        showBook();
         showPageWidget(bookPage_);
         break;
     case PracticePage::Statistics:
@@ -154,214 +195,121 @@ void PracticeWindow::showPage(PracticePage which)
     }
 }
 
-std::vector<const Question*> PracticeWindow::pool(const Scope& scope, TypeFilter type)
+std::vector<const Question*> PracticeWindow::pool(const Scope& scope, TypeFilter type, std::string* keyword)
 {
-    const bool fromBook = scope.kind == ScopeKind::BookDue || scope.kind == ScopeKind::BookAll;
-    const Book book = fromBook ? data_.progress().book() : Book{};
-    const std::vector<int> listed =
-        scope.kind == ScopeKind::SearchResults && searchResults_ ? searchResults_() : std::vector<int>{};
-    return scopeQuestions(data_.bank(), scope, type, listed, book, data_.clock().wallSeconds());
+    ScopeSources sources;
+    sources.now = data_.clock().wallSeconds();
+    if (scope.kind == ScopeKind::BookDue || scope.kind == ScopeKind::BookAll)
+        sources.book = data_.progress().book();
+    if (scope.kind == ScopeKind::Favourites)
+        sources.favourites = data_.progress().favourites();
+    if (scope.kind == ScopeKind::SearchResults && searchResults_) {
+        SearchListing listing = searchResults_();
+        sources.searchResults = std::move(listing.records);
+        if (keyword)
+            *keyword = std::move(listing.keyword);
+    }
+    return scopeQuestions(data_.bank(), scope, type, sources);
+}
+
+void PracticeWindow::refreshStart()
+{
+    startPage_->setToday(data_.today());
+    startPage_->setFavouriteCount(static_cast<int>(pool({ScopeKind::Favourites}, TypeFilter::All).size()));
+    updateScope();
 }
 
 void PracticeWindow::updateScope()
 {
-    startPage_->setPoolSize(static_cast<int>(pool(startPage_->scope(), startPage_->type()).size()));
+    std::string keyword;
+    const auto questions = pool(startPage_->scope(), startPage_->type(), &keyword);
+    const std::string key = resumeKey(startPage_->scope(), startPage_->type(), keyword);
+    const int resumeAt = key.empty() ? 0 : resumeStart(questions, data_.progress().resumePoint(key));
+    startPage_->setPool(static_cast<int>(questions.size()), resumeAt);
 }
 
-void PracticeWindow::startFromStartPage()
+void PracticeWindow::showBook()
 {
-    const auto questions = pool(startPage_->scope(), startPage_->type());
-    if (questions.empty()) {
-        updateScope();
-        return;
-    }
-    startSession(draw(questions, startPage_->count(), startPage_->order(), rng_));
+    Progress& progress = data_.progress();
+    bookPage_->showBook(bookRows(data_.bank(), progress.book(), progress.tallies()), data_.clock().wallSeconds(),
+                        progress.favourites());
 }
 
-void PracticeWindow::startSession(std::vector<Question> questions)
+void PracticeWindow::toggleFavourite(const Question& q)
 {
-    exam_.reset();
-    examTimer_->stop();
-    session_.emplace(std::move(questions), SessionMode::Practice);
-    showQuestion();
-    showPageWidget(questionPage_);
-}
-
-void PracticeWindow::startExam()
-{
-    auto paper = drawExam(data_.bank(), rng_);
-    if (paper.empty())
-        return;
-    session_.reset();
-    exam_ = std::make_unique<MockExam>(std::move(paper), data_.clock());
-    questionPage_->setStrip(exam_->session().size());
-    examTimer_->start();
-    showQuestion();
-    showPageWidget(questionPage_);
-}
-
-void PracticeWindow::showQuestion()
-{
-    if (Session* s = active())
-        questionPage_->showSession(*s, exam_ ? std::optional(exam_->countdown().remaining()) : std::nullopt);
-}
-
-void PracticeWindow::record(const Question& q, bool correct, SessionMode mode, QString* change)
-{
-    const auto result = data_.progress().recordAnswer(q, correct, data_.clock().wallSeconds(), mode);
-    if (!result) {
-        saveNote_->setText(QStringLiteral("刚才的作答没能写入进度文件，进度可能不完整。"));
-        saveNote_->show();
-        return;
-    }
-    if (!change)
-        return;
-    switch (result->event) {
-    case ReviewEvent::Added:
-        *change = QStringLiteral("（已记入错题本）");
-        break;
-    case ReviewEvent::BackToFirst:
-        *change = QStringLiteral("（错题本：回到第一步）");
-        break;
-    case ReviewEvent::Advanced:
-        *change = QStringLiteral("（错题本：进入第 %1 步）").arg(result->entry->step);
-        break;
-    case ReviewEvent::Mastered:
-        *change = QStringLiteral("（已掌握）");
-        break;
-    case ReviewEvent::None:
-    case ReviewEvent::NotDue:
-        break;
-    }
-}
-
-void PracticeWindow::choose(int option)
-{
-    Session* s = active();
-    if (!s || pages_->currentWidget() != questionPage_)
-        return;
-    const int i = s->current();
-    if (!s->choose(i, option))
-        return;
-    if (s->mode() == SessionMode::Practice) {
-        QString change;
-        record(s->question(i), s->isCorrect(i), SessionMode::Practice, &change);
-        showQuestion();
-        questionPage_->setBookChange(change);
-        Q_EMIT progressRecorded();
-    } else {
-        showQuestion();
-    }
-}
-
-void PracticeWindow::goOn()
-{
-    Session* s = active();
-    if (!s || pages_->currentWidget() != questionPage_)
-        return;
-    if (s->mode() == SessionMode::Exam) {
-        if (s->next())
-            showQuestion();
-        return;
-    }
-    if (!s->choice(s->current()))
-        return;
-    if (s->next())
-        showQuestion();
-    else
-        leaveSession();
-}
-
-void PracticeWindow::goBack()
-{
-    Session* s = active();
-    if (s && s->mode() == SessionMode::Exam && s->previous())
+    const std::string id = q.id;
+    const bool on = !data_.progress().isFavourite(id);
+    if (!data_.progress().setFavourite(id, on, data_.clock().wallSeconds()))
+        return noteFailedWrite();
+    bookPage_->setFavourite(id, on);
+    if (pages_->currentWidget() == questionPage_)
         showQuestion();
 }
 
-void PracticeWindow::jump(int question)
+void PracticeWindow::removeFromBook(const Question& q)
 {
-    if (exam_ && !exam_->handedIn()) {
-        exam_->session().goTo(question);
-        showQuestion();
-    }
-}
-
-void PracticeWindow::leaveSession()
-{
-    if (!session_)
+    const std::string id = q.id;
+    if (ask(QStringLiteral("把这道题移出错题本？以后再答错，它会重新记进来。"), QStringLiteral("错题本"),
+            QStringLiteral("移出"), QStringLiteral("保留"), gui::Answer::Yes)
+        != gui::Answer::Yes)
         return;
-    session_->finish();
-    showSummary();
-}
-
-void PracticeWindow::handIn(bool askFirst)
-{
-    if (!exam_ || exam_->handedIn())
-        return;
-    Session& s = exam_->session();
-    const int open = s.size() - s.answeredCount();
-    if (askFirst && open > 0
-        && gui::messageBox(this, QStringLiteral("还有 %1 道题没有作答，确定交卷吗？").arg(open), QStringLiteral("交卷"),
-                           gui::Buttons::YesNo)
-            != gui::Answer::Yes)
-        return;
-    exam_->handIn();
-    examTimer_->stop();
-    for (int i = 0; i < s.size(); ++i)
-        record(s.question(i), s.isCorrect(i), SessionMode::Exam, nullptr);
+    if (!data_.progress().removeFromBook(id))
+        noteFailedWrite();
+    showBook();
     Q_EMIT progressRecorded();
-    showSummary(askFirst ? QString() : QStringLiteral("考试时间到，已自动交卷。"));
-}
-
-void PracticeWindow::onExamTick()
-{
-    if (!exam_ || exam_->handedIn()) {
-        examTimer_->stop();
-        return;
-    }
-    if (exam_->countdown().expired()) {
-        handIn(false);
-        return;
-    }
-    questionPage_->setTimeLeft(exam_->countdown().remaining());
-}
-
-void PracticeWindow::showSummary(const QString& note)
-{
-    const Session* s = active();
-    if (!s)
-        return;
-    summaryPage_->showSummary(*s, exam_ ? std::optional(exam_->timeUsed()) : std::nullopt, note);
-    session_.reset();
-    // The exam stays until the next start: its summary needs the copies.
-    if (exam_)
-        exam_->handIn();
-    showPageWidget(summaryPage_);
 }
 
 bool PracticeWindow::queryClose()
 {
-    if (exam_ && !exam_->handedIn()) {
-        if (gui::messageBox(this, QStringLiteral("模拟考试还没有交卷，现在关闭，这次考试不计成绩。确定关闭吗？"),
-                            QStringLiteral("练习"), gui::Buttons::YesNo)
-            != gui::Answer::Yes)
-            return false;
-        examTimer_->stop();
+    if (!sessionRunning())
+        return true;
+    if (session_) {
+        leaveSession();
+        return false;
     }
+    if (!confirmLeavingExam())
+        return false;
+    examTimer_->stop();
     return true;
 }
+
+namespace {
+
+// In front of the main window, clear of its keyword box.
+void placeBesideOwner(QWidget* window, const QWidget* owner)
+{
+    if (!owner)
+        return;
+    const QScreen* screen = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect avoid;
+    if (const auto* box = owner->findChild<const QWidget*>(QStringLiteral("编辑框1")))
+        avoid = QRect(box->mapToGlobal(QPoint(0, 0)), box->size());
+    // The window manager frames it as it frames the owner.
+    const QRect frame = owner->frameGeometry();
+    const QRect inner = owner->geometry();
+    const QSize extra(frame.width() - inner.width(), frame.height() - inner.height());
+    const QRect at = placeBeside(window->size() + extra, frame, avoid, screen->availableGeometry());
+    window->move(at.topLeft());
+}
+
+} // namespace
 
 PracticeWindow* openPractice(PracticeData& data, SearchResults searchResults, QWidget* owner, PracticePage page)
 {
     if (auto* open = qobject_cast<PracticeWindow*>(gui::findWindow(PracticeWindowName))) {
-        open->showPage(page);
         gui::bringToFront(open);
+        open->showPage(page);
         return open;
     }
     auto* window = new PracticeWindow(data, std::move(searchResults), owner);
-    gui::openModeless(window, owner);
     window->showPage(page);
+    placeBesideOwner(window, owner);
+    // Like the web search, it stays visible beside a main window on top.
+    window->setStayOnTop(true);
+    gui::openModeless(window, owner);
+    window->activateWindow(); // the keys go to it, not to the main window
     if (const auto notice = data.takeNotice())
         gui::messageBox(window, QString::fromStdString(*notice), QStringLiteral("练习"), gui::Buttons::Ok);
     return window;

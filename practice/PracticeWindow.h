@@ -6,6 +6,7 @@
 #include "MockExam.h"
 #include "PracticeData.h"
 #include "Session.h"
+#include "gui/MessageBox.h"
 #include "gui/Window.h"
 
 #include <QString>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -35,32 +37,45 @@ inline const QString PracticeWindowName = QStringLiteral("PracticeWindow");
 
 enum class PracticePage { Start, Exam, Book, Statistics };
 
-// Record numbers of the main window's list, in its order.
-using SearchResults = std::function<std::vector<int>()>;
+// The main window's search: its keyword (UTF-8) and the record numbers it
+// lists, in their order.
+struct SearchListing {
+    std::string keyword;
+    std::vector<int> records;
+};
+using SearchResults = std::function<SearchListing()>;
 
 class PracticeWindow : public gui::Window {
     Q_OBJECT
 public:
+    // Shows no page until told which (openPractice does).
     PracticeWindow(PracticeData& data, SearchResults searchResults, QWidget* owner = nullptr);
     ~PracticeWindow() override;
 
-    // Leaves a running session alone.
+    // During a session, asks first whether to end it, and stays on No.
     void showPage(PracticePage page);
     bool sessionRunning() const;
 
 Q_SIGNALS:
-    // An answer was written: the book's due count may have changed.
+    // An answer was written or the book changed: its due count may have too.
     void progressRecorded();
 
 protected:
+    // A practice session ends as 结束练习 ends it; an exam asks first.
     bool queryClose() override;
 
 private:
     Session* active();
-    std::vector<const Question*> pool(const Scope& scope, TypeFilter type);
+    // Message boxes, with the rule that windows on top step back meanwhile.
+    gui::Answer ask(const QString& text, const QString& title, const QString& yes, const QString& no,
+                    gui::Answer safe);
+    bool confirmLeavingExam();
+    std::vector<const Question*> pool(const Scope& scope, TypeFilter type, std::string* keyword = nullptr);
+    void refreshStart();
     void updateScope();
-    void startFromStartPage();
-    void startSession(std::vector<Question> questions);
+    void startFromStartPage(bool resume);
+    void startFromBook(ScopeKind kind, int topic);
+    void startSession(std::vector<Question> questions, std::string resumeKey = {}, int resumeOffset = 0);
     void startExam();
     void showQuestion();
     void choose(int option);
@@ -71,7 +86,11 @@ private:
     void handIn(bool askFirst);
     void onExamTick();
     void showSummary(const QString& note = {});
-    void record(const Question& q, bool correct, SessionMode mode, QString* feedback);
+    void showBook();
+    void toggleFavourite(const Question& q);
+    void removeFromBook(const Question& q);
+    QString record(const Question& q, bool correct, SessionMode mode, const ResumeUpdate* resume = nullptr);
+    void noteFailedWrite();
     void showPageWidget(QWidget* page);
 
     PracticeData& data_;
@@ -80,6 +99,10 @@ private:
 
     std::optional<Session> session_;
     std::unique_ptr<MockExam> exam_;
+    // Where the session's questions stand in their scope, for its resume
+    // point; no key, no resume point.
+    std::string resumeKey_;
+    int resumeOffset_ = 0;
 
     QStackedWidget* pages_;
     std::array<QPushButton*, 4> navigation_{};
@@ -94,8 +117,9 @@ private:
     StatisticsPage* statisticsPage_;
 };
 
-// Menu commands: opens the one practice window on the page, or brings the
-// open one to the front (on that page unless a session is running).
+// Menu commands: opens the one practice window on the page, in front of
+// the main window and clear of its keyword box, or brings the open one to
+// the front (asking first during a session).
 PracticeWindow* openPractice(PracticeData& data, SearchResults searchResults, QWidget* owner, PracticePage page);
 
 } // namespace practice

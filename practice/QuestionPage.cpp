@@ -21,7 +21,6 @@ QuestionPage::QuestionPage(QWidget* parent) : QWidget(parent)
     progress_ = makeLabel(QStringLiteral("进度"), {}, this);
     timeLeft_ = makeLabel(QStringLiteral("剩余时间"), {}, this);
     view_ = new QuestionView(this);
-    bookChange_ = makeLabel(QStringLiteral("错题本变化"), {}, this);
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -29,24 +28,24 @@ QuestionPage::QuestionPage(QWidget* parent) : QWidget(parent)
     top->addStretch();
     top->addWidget(timeLeft_);
     layout->addLayout(top);
-    layout->addWidget(view_);
-    layout->addWidget(bookChange_);
+    layout->addWidget(view_, 1);
 
     strip_ = new QWidget(this);
     strip_->setObjectName(QStringLiteral("题号条"));
     new QGridLayout(strip_);
     strip_->layout()->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(strip_);
-    layout->addStretch();
 
     previous_ = makeButton(QStringLiteral("上一题"), QStringLiteral("上一题"), this);
     next_ = makeButton(QStringLiteral("下一题"), QStringLiteral("下一题"), this);
     handIn_ = makeButton(QStringLiteral("交卷"), QStringLiteral("交卷"), this);
     leave_ = makeButton(QStringLiteral("结束练习"), QStringLiteral("结束练习"), this);
-    for (QPushButton* b : {previous_, next_, handIn_, leave_})
+    favourite_ = makeButton(QStringLiteral("收藏"), QStringLiteral("收藏"), this);
+    for (QPushButton* b : {previous_, next_, handIn_, leave_, favourite_})
         b->setFocusPolicy(Qt::NoFocus);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(leave_);
+    bottom->addWidget(favourite_);
     bottom->addStretch();
     bottom->addWidget(previous_);
     bottom->addWidget(next_);
@@ -58,6 +57,7 @@ QuestionPage::QuestionPage(QWidget* parent) : QWidget(parent)
     connect(next_, &QPushButton::clicked, this, &QuestionPage::nextRequested);
     connect(handIn_, &QPushButton::clicked, this, &QuestionPage::handInRequested);
     connect(leave_, &QPushButton::clicked, this, &QuestionPage::leaveRequested);
+    connect(favourite_, &QPushButton::clicked, this, &QuestionPage::favouriteToggled);
 }
 
 void QuestionPage::setStrip(int questions)
@@ -81,7 +81,13 @@ void QuestionPage::setTimeLeft(std::chrono::seconds remaining)
     timeLeft_->setText(QStringLiteral("剩余时间 ") + QString::fromStdString(formatMinutes(remaining)));
 }
 
-void QuestionPage::setBookChange(const QString& text) { bookChange_->setText(text); }
+void QuestionPage::setBookChange(const QString& text) { view_->setNote(text); }
+
+void QuestionPage::setFavourite(bool on, bool visible)
+{
+    favourite_->setText(on ? QStringLiteral("取消收藏") : QStringLiteral("收藏"));
+    favourite_->setVisible(visible);
+}
 
 void QuestionPage::showSession(const Session& s, std::optional<std::chrono::seconds> remaining)
 {
@@ -99,15 +105,12 @@ void QuestionPage::showSession(const Session& s, std::optional<std::chrono::seco
     if (remaining)
         setTimeLeft(*remaining);
     view_->showQuestion(s.question(i), chosen, exam ? Reveal::Choice : Reveal::Result);
-    if (exam || !chosen)
-        bookChange_->clear();
 
     strip_->setVisible(exam);
-    previous_->setVisible(exam);
     handIn_->setVisible(exam);
     leave_->setVisible(!exam);
+    previous_->setEnabled(i > 0);
     if (exam) {
-        previous_->setEnabled(i > 0);
         next_->setEnabled(i + 1 < s.size());
         next_->setText(QStringLiteral("下一题"));
         for (int k = 0; k < static_cast<int>(stripButtons_.size()); ++k)
@@ -133,8 +136,17 @@ void QuestionPage::keyPressEvent(QKeyEvent* event)
             Q_EMIT answerChosen(option);
             return;
         }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Right) {
             Q_EMIT nextRequested();
+            return;
+        }
+        if (key == Qt::Key_Left) {
+            Q_EMIT previousRequested();
+            return;
+        }
+        if (key == Qt::Key_F) {
+            if (!favourite_->isHidden())
+                Q_EMIT favouriteToggled();
             return;
         }
     }

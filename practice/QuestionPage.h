@@ -1,7 +1,8 @@
 #pragma once
 // The page a session runs on: where it stands, the question, and the ways
 // on (next, back, the exam's question strip, hand-in, leave). Keys: A-D or
-// 1-4 answer; Enter and Space go on.
+// 1-4 answer; Enter, Space and Right go on, Left goes back; F marks the
+// question as a favourite.
 #include "Session.h"
 
 #include <QWidget>
@@ -28,6 +29,8 @@ public:
     void showSession(const Session& s, std::optional<std::chrono::seconds> remaining);
     void setTimeLeft(std::chrono::seconds remaining);
     void setBookChange(const QString& text);
+    // The 收藏 button: shown on `visible`, saying what a click will do.
+    void setFavourite(bool on, bool visible);
 
 Q_SIGNALS:
     void answerChosen(int option);
@@ -36,6 +39,7 @@ Q_SIGNALS:
     void jumpRequested(int question);
     void handInRequested();
     void leaveRequested();
+    void favouriteToggled();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -44,13 +48,13 @@ private:
     QLabel* progress_;
     QLabel* timeLeft_;
     QuestionView* view_;
-    QLabel* bookChange_;
     QWidget* strip_;
     std::vector<QPushButton*> stripButtons_;
     QPushButton* previous_;
     QPushButton* next_;
     QPushButton* handIn_;
     QPushButton* leave_;
+    QPushButton* favourite_;
 };
 
 } // namespace practice

@@ -6,7 +6,6 @@
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QScrollArea>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -37,13 +36,7 @@ StatisticsPage::StatisticsPage(QWidget* parent) : QWidget(parent)
             table_->setItem(r, c, new QTableWidgetItem);
     chart_ = new AccuracyChart;
     chart_->setObjectName(QStringLiteral("统计图"));
-    auto* chartArea = new QScrollArea(content_);
-    chartArea->setObjectName(QStringLiteral("统计图区域"));
-    chartArea->setWidget(chart_);
-    chartArea->setWidgetResizable(true);
-    chart_->setAutoFillBackground(false);
-    chartArea->viewport()->setAutoFillBackground(false);
-    chartArea->setFrameShape(QFrame::NoFrame);
+    clearScrollArea(QStringLiteral("统计图区域"), chart_, content_);
     splitter->setSizes({300, 300});
 
     auto* layout = new QVBoxLayout(this);

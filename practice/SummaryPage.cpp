@@ -25,14 +25,7 @@ SummaryPage::SummaryPage(QWidget* parent) : QWidget(parent)
     note_ = makeLabel(QStringLiteral("用时"), {}, this);
     chart_ = new AccuracyChart(this);
     chart_->setObjectName(QStringLiteral("分题正确率"));
-    auto* chartArea = new QScrollArea(this);
-    chartArea->setObjectName(QStringLiteral("分题正确率区域"));
-    chartArea->setWidget(chart_);
-    chartArea->setWidgetResizable(true);
-    // setWidget turns the background on; the chart draws on the window's.
-    chart_->setAutoFillBackground(false);
-    chartArea->viewport()->setAutoFillBackground(false);
-    chartArea->setFrameShape(QFrame::NoFrame);
+    QScrollArea* chartArea = clearScrollArea(QStringLiteral("分题正确率区域"), chart_, this);
     wrongList_ = new QListWidget(this);
     wrongList_->setObjectName(QStringLiteral("错题列表"));
     wrongList_->setWordWrap(true);
