@@ -11,6 +11,7 @@
 #include "store/QuestionStore.h"
 #include "websearch/WebSearchWindow.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QKeySequence>
 #include <QMenuBar>
@@ -105,7 +106,13 @@ void buildMainMenu(MainWindow& window, store::QuestionStore& store)
             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
 
     practice::addPracticeMenu(
-        bar, store, main, [main] { return main->listedRecords(); }, [main] { main->waitForStore(); });
+        bar, store, main,
+        [main] {
+            const auto* keywordBox = main->findChild<QLineEdit*>(QStringLiteral("编辑框1"));
+            return practice::SearchListing{keywordBox ? keywordBox->text().toStdString() : std::string(),
+                                           main->listedRecords()};
+        },
+        [main] { main->waitForStore(); });
 
     QMenu* skins = addMenu(bar, QStringLiteral("换肤"), u'S');
     int number = 0;

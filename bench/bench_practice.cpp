@@ -1,6 +1,6 @@
-// Practice on the shipped bank: opening the window and starting a
-// 50-question session, recording one answer, and the statistics page over
-// 100,000 recorded answers.
+// Practice on the shipped bank: opening the window, starting a session of
+// every question, answering one, recording an answer, and the statistics
+// page over 100,000 recorded answers.
 #include "practice/Clock.h"
 #include "practice/PracticeData.h"
 #include "practice/PracticeWindow.h"
@@ -35,70 +35,11 @@ const SystemClock& clock()
     return c;
 }
 
-void startFifty(PracticeWindow& window)
+void closeWindow(PracticeWindow* window)
 {
-    window.findChild<QComboBox*>(QStringLiteral("顺序"))->setCurrentIndex(1);
-    window.findChild<QSpinBox*>(QStringLiteral("题数"))->setValue(50);
-    window.findChild<QPushButton*>(QStringLiteral("开始"))->click();
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    delete window;
 }
-
-// Arg 0: the program's data already holds the bank (every opening but the
-// first); arg 1: the first opening, which reads the bank and opens the file.
-void BM_OpenAndStartFifty(benchmark::State& state)
-{
-    QTemporaryDir dir;
-    auto& store = shippedStore();
-    if (store.recordCount() == 0) {
-        state.SkipWithError("no shipped store in the run directory");
-        return;
-    }
-    auto warm = std::make_unique<PracticeData>(store, clock(), dir.path().toStdString());
-    warm->bank();
-    warm->progress();
-    for (auto _ : state) {
-        std::unique_ptr<PracticeData> cold;
-        if (state.range(0) == 1)
-            cold = std::make_unique<PracticeData>(store, clock(), dir.path().toStdString());
-        PracticeData& data = cold ? *cold : *warm;
-        PracticeWindow* window = openPractice(data, {}, nullptr, PracticePage::Start);
-        startFifty(*window);
-        QApplication::processEvents();
-        state.PauseTiming();
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        delete window;
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_OpenAndStartFifty)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-// The part of the first opening that reads and hashes every question.
-void BM_ReadBank(benchmark::State& state)
-{
-    auto& store = shippedStore();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Bank::read(store));
-}
-BENCHMARK(BM_ReadBank)->Unit(benchmark::kMillisecond);
-
-void BM_RecordAnswer(benchmark::State& state)
-{
-    QTemporaryDir dir;
-    auto& store = shippedStore();
-    PracticeData data(store, clock(), dir.path().toStdString());
-    const auto& questions = data.bank().questions();
-    if (questions.empty()) {
-        state.SkipWithError("no shipped store in the run directory");
-        return;
-    }
-    Progress& progress = data.progress();
-    std::size_t i = 0;
-    std::int64_t now = clock().wallSeconds();
-    for (auto _ : state) {
-        const Question& q = questions[i++ % questions.size()];
-        benchmark::DoNotOptimize(progress.recordAnswer(q, i % 3 == 0, now++, SessionMode::Practice));
-    }
-}
-BENCHMARK(BM_RecordAnswer)->Unit(benchmark::kMicrosecond);
 
 // 100,000 answers spread over the bank, written in one go.
 void fillHistory(const std::string& file, const Bank& bank, int answers)
@@ -160,6 +101,130 @@ bool layOutHistory(benchmark::State& state, const QTemporaryDir& dir)
     return true;
 }
 
+// Arg 0: the program's data already holds the bank (every opening but the
+// first); arg 1: the first opening, which reads the bank and opens the file.
+// Over a history of 100,000 answers, as late in a term.
+void BM_OpenWindow(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    if (!layOutHistory(state, dir))
+        return;
+    auto warm = std::make_unique<PracticeData>(shippedStore(), clock(), dir.path().toStdString());
+    warm->bank();
+    warm->progress();
+    for (auto _ : state) {
+        std::unique_ptr<PracticeData> cold;
+        if (state.range(0) == 1)
+            cold = std::make_unique<PracticeData>(shippedStore(), clock(), dir.path().toStdString());
+        PracticeWindow* window = openPractice(cold ? *cold : *warm, {}, nullptr, PracticePage::Start);
+        QApplication::processEvents();
+        state.PauseTiming();
+        closeWindow(window);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The window on its start page with the count set to the whole shipped
+// bank; nothing (and the benchmark skipped) without the shipped store.
+PracticeWindow* openOnTheWholeBank(benchmark::State& state, PracticeData& data)
+{
+    const int all = static_cast<int>(data.bank().questions().size());
+    if (all == 0) {
+        state.SkipWithError("no shipped store in the run directory");
+        return nullptr;
+    }
+    PracticeWindow* window = openPractice(data, {}, nullptr, PracticePage::Start);
+    window->findChild<QSpinBox*>(QStringLiteral("题数"))->setValue(all);
+    return window;
+}
+
+// A session of every question of the shipped bank, in order (arg 0) or
+// shuffled (arg 1), from the start page to its first question.
+void BM_StartAll(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    PracticeData data(shippedStore(), clock(), dir.path().toStdString());
+    PracticeWindow* window = openOnTheWholeBank(state, data);
+    if (!window)
+        return;
+    const int all = static_cast<int>(data.bank().questions().size());
+    window->findChild<QComboBox*>(QStringLiteral("顺序"))->setCurrentIndex(static_cast<int>(state.range(0)));
+    auto* start = window->findChild<QPushButton*>(QStringLiteral("开始"));
+    for (auto _ : state) {
+        start->click();
+        QApplication::processEvents();
+        state.PauseTiming();
+        window->findChild<QPushButton*>(QStringLiteral("结束练习"))->click();
+        window->showPage(PracticePage::Start);
+        state.ResumeTiming();
+    }
+    state.counters["questions"] = all;
+    closeWindow(window);
+}
+BENCHMARK(BM_StartAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Choosing an option: the answer written to the file, the feedback shown.
+void BM_Answer(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    PracticeData data(shippedStore(), clock(), dir.path().toStdString());
+    PracticeWindow* window = openOnTheWholeBank(state, data);
+    if (!window)
+        return;
+    const int all = static_cast<int>(data.bank().questions().size());
+    window->findChild<QPushButton*>(QStringLiteral("开始"))->click();
+    auto* page = window->findChild<QWidget*>(QStringLiteral("答题页"));
+    auto* option = page->findChild<QPushButton*>(QStringLiteral("选项B"));
+    int answered = 0;
+    for (auto _ : state) {
+        option->click();
+        QApplication::processEvents();
+        state.PauseTiming();
+        if (++answered == all) {
+            window->findChild<QPushButton*>(QStringLiteral("结束练习"))->click();
+            window->showPage(PracticePage::Start);
+            window->findChild<QPushButton*>(QStringLiteral("开始"))->click();
+            answered = 0;
+        } else {
+            window->findChild<QPushButton*>(QStringLiteral("下一题"))->click();
+        }
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    closeWindow(window);
+}
+BENCHMARK(BM_Answer)->Unit(benchmark::kMillisecond);
+
+// The part of the first opening that reads and hashes every question.
+void BM_ReadBank(benchmark::State& state)
+{
+    auto& store = shippedStore();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Bank::read(store));
+}
+BENCHMARK(BM_ReadBank)->Unit(benchmark::kMillisecond);
+
+void BM_RecordAnswer(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    auto& store = shippedStore();
+    PracticeData data(store, clock(), dir.path().toStdString());
+    const auto& questions = data.bank().questions();
+    if (questions.empty()) {
+        state.SkipWithError("no shipped store in the run directory");
+        return;
+    }
+    Progress& progress = data.progress();
+    std::size_t i = 0;
+    std::int64_t now = clock().wallSeconds();
+    for (auto _ : state) {
+        const Question& q = questions[i++ % questions.size()];
+        benchmark::DoNotOptimize(progress.recordAnswer(q, i % 3 == 0, now++, SessionMode::Practice));
+    }
+}
+BENCHMARK(BM_RecordAnswer)->Unit(benchmark::kMicrosecond);
+
 void BM_StatisticsPage(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -178,8 +243,7 @@ void BM_StatisticsPage(benchmark::State& state)
         window->showPage(PracticePage::Start);
         state.ResumeTiming();
     }
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
-    delete window;
+    closeWindow(window);
 }
 BENCHMARK(BM_StatisticsPage)->Unit(benchmark::kMillisecond);
 

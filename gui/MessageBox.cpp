@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QMessageBox>
 
 namespace gui {
@@ -10,29 +11,47 @@ MessageHandler& handler()
     static MessageHandler h;
     return h;
 }
+
+Answer show(const MessageRequest& request)
+{
+    if (handler())
+        return handler()(request);
+
+    QMessageBox box(request.parent);
+    box.setObjectName(QStringLiteral("messageBox"));
+    box.setIcon(QMessageBox::NoIcon);
+    box.setWindowTitle(request.title.isEmpty() ? ProgramName : request.title);
+    box.setText(request.text);
+    if (request.buttons == Buttons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        QAbstractButton* yes = box.button(QMessageBox::Yes);
+        QAbstractButton* no = box.button(QMessageBox::No);
+        if (!request.yesText.isEmpty())
+            yes->setText(request.yesText);
+        if (!request.noText.isEmpty())
+            no->setText(request.noText);
+        box.setDefaultButton(request.defaultAnswer == Answer::No ? QMessageBox::No : QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return Answer::Ok;
+}
+
 } // namespace
 
 void setMessageHandler(MessageHandler h) { handler() = std::move(h); }
 
 Answer messageBox(QWidget* parent, const QString& text, const QString& title, Buttons buttons)
 {
-    MessageRequest request{parent, text, title, buttons};
-    if (handler())
-        return handler()(request);
+    return show({parent, text, title, buttons, {}, {}, Answer::Yes});
+}
 
-    QMessageBox box(parent);
-    box.setObjectName(QStringLiteral("messageBox"));
-    box.setIcon(QMessageBox::NoIcon);
-    box.setWindowTitle(title.isEmpty() ? ProgramName : title);
-    box.setText(text);
-    if (buttons == Buttons::YesNo) {
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
-        return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
-    }
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
-    return Answer::Ok;
+Answer ask(QWidget* parent, const QString& text, const QString& title, const QString& yesText, const QString& noText,
+           Answer defaultAnswer)
+{
+    return show({parent, text, title, Buttons::YesNo, yesText, noText, defaultAnswer});
 }
 
 } // namespace gui

@@ -20,6 +20,10 @@ struct MessageRequest {
     QString text;
     QString title; // empty: the program's name
     Buttons buttons = Buttons::Ok;
+    // A Yes/No box's own button texts (empty: 是, 否) and the button Enter presses.
+    QString yesText;
+    QString noText;
+    Answer defaultAnswer = Answer::Yes;
 };
 
 using MessageHandler = std::function<Answer(const MessageRequest&)>;
@@ -29,5 +33,10 @@ void setMessageHandler(MessageHandler handler);
 
 // Modal; Yes is the default button of a Yes/No box. No icon.
 Answer messageBox(QWidget* parent, const QString& text, const QString& title, Buttons buttons);
+
+// A Yes/No box whose buttons say what they do, for a question where the
+// safe answer must be the default; Esc answers No.
+Answer ask(QWidget* parent, const QString& text, const QString& title, const QString& yesText, const QString& noText,
+           Answer defaultAnswer);
 
 } // namespace gui

@@ -20,8 +20,9 @@ bool typeMatches(const Question& q, TypeFilter type)
     return false;
 }
 
-bool scopeMatches(const Question& q, const Scope& scope, const Book& book, std::int64_t now)
+bool scopeMatches(const Question& q, const Scope& scope, const ScopeSources& sources)
 {
+    const Book& book = sources.book;
     switch (scope.kind) {
     case ScopeKind::All:
         return true;
@@ -31,10 +32,12 @@ bool scopeMatches(const Question& q, const Scope& scope, const Book& book, std::
         return q.topic == 0;
     case ScopeKind::BookDue: {
         const auto it = book.find(q.id);
-        return it != book.end() && it->second.isDue(now);
+        return it != book.end() && it->second.isDue(sources.now);
     }
     case ScopeKind::BookAll:
         return book.contains(q.id);
+    case ScopeKind::Favourites:
+        return sources.favourites.contains(q.id);
     case ScopeKind::SearchResults:
         break;
     }
@@ -44,35 +47,37 @@ bool scopeMatches(const Question& q, const Scope& scope, const Book& book, std::
 } // namespace
 
 std::vector<const Question*> scopeQuestions(const Bank& bank, const Scope& scope, TypeFilter type,
-                                            const std::vector<int>& searchResults, const Book& book,
-                                            std::int64_t now)
+                                            const ScopeSources& sources)
 {
     std::vector<const Question*> pool;
     if (scope.kind == ScopeKind::SearchResults) {
         std::unordered_set<int> seen;
-        for (int record : searchResults) {
+        for (int record : sources.searchResults) {
             const Question* q = bank.byRecord(record);
             if (q && typeMatches(*q, type) && seen.insert(record).second)
                 pool.push_back(q);
         }
         return pool;
     }
-    // The same question twice in the bank is one entry of the book.
+    // The same question twice in the bank is one entry of the book or the favourites.
     std::unordered_set<std::string_view> seenIds;
-    const bool fromBook = scope.kind == ScopeKind::BookDue || scope.kind == ScopeKind::BookAll;
+    const bool byId = scope.kind == ScopeKind::BookDue || scope.kind == ScopeKind::BookAll
+        || scope.kind == ScopeKind::Favourites;
     for (const Question& q : bank.questions())
-        if (typeMatches(q, type) && scopeMatches(q, scope, book, now) && (!fromBook || seenIds.insert(q.id).second))
+        if (typeMatches(q, type) && scopeMatches(q, scope, sources) && (!byId || seenIds.insert(q.id).second))
             pool.push_back(&q);
     return pool;
 }
 
-std::vector<Question> draw(const std::vector<const Question*>& pool, int count, Order order, std::mt19937_64& rng)
+std::vector<Question> draw(const std::vector<const Question*>& pool, int count, Order order, std::mt19937_64& rng,
+                           int start)
 {
-    const std::size_t n = std::min(pool.size(), static_cast<std::size_t>(std::max(count, 0)));
+    const std::size_t from = order == Order::Sequential ? std::min(pool.size(), static_cast<std::size_t>(std::max(start, 0))) : 0;
+    const std::size_t n = std::min(pool.size() - from, static_cast<std::size_t>(std::max(count, 0)));
     std::vector<const Question*> chosen;
     chosen.reserve(n);
     if (order == Order::Sequential) {
-        chosen.assign(pool.begin(), pool.begin() + static_cast<std::ptrdiff_t>(n));
+        chosen.assign(pool.begin() + static_cast<std::ptrdiff_t>(from), pool.begin() + static_cast<std::ptrdiff_t>(from + n));
     } else {
         std::sample(pool.begin(), pool.end(), std::back_inserter(chosen), n, rng);
         std::shuffle(chosen.begin(), chosen.end(), rng);
@@ -86,9 +91,9 @@ std::vector<Question> draw(const std::vector<const Question*>& pool, int count, 
 
 std::vector<Question> drawExam(const Bank& bank, std::mt19937_64& rng, int total)
 {
-    const Book none;
-    const auto singles = scopeQuestions(bank, {}, TypeFilter::SingleChoice, {}, none, 0);
-    const auto trueFalse = scopeQuestions(bank, {}, TypeFilter::TrueFalse, {}, none, 0);
+    const ScopeSources none;
+    const auto singles = scopeQuestions(bank, {}, TypeFilter::SingleChoice, none);
+    const auto trueFalse = scopeQuestions(bank, {}, TypeFilter::TrueFalse, none);
     const std::size_t all = singles.size() + trueFalse.size();
     if (all == 0 || total <= 0)
         return {};

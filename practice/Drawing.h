@@ -6,11 +6,12 @@
 #include <random>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace practice {
 
-enum class ScopeKind { All, Topic, UserAdded, SearchResults, BookDue, BookAll };
+enum class ScopeKind { All, Topic, UserAdded, SearchResults, BookDue, BookAll, Favourites };
 
 struct Scope {
     ScopeKind kind = ScopeKind::All;
@@ -21,16 +22,25 @@ enum class TypeFilter { All, SingleChoice, TrueFalse };
 enum class Order { Sequential, Random };
 
 using Book = std::unordered_map<std::string, BookEntry>;
+using Favourites = std::unordered_set<std::string>;
+
+// What scopes are drawn from besides the bank.
+struct ScopeSources {
+    std::vector<int> searchResults; // record numbers of the main window's list, in its order
+    Book book;
+    Favourites favourites;
+    std::int64_t now = 0; // for the book's due reviews
+};
 
 // What the scope holds, in the order it has: record order, or the order of
 // the search results (a record listed twice counts once).
 std::vector<const Question*> scopeQuestions(const Bank& bank, const Scope& scope, TypeFilter type,
-                                            const std::vector<int>& searchResults, const Book& book,
-                                            std::int64_t now);
+                                            const ScopeSources& sources);
 
-// Copies of `count` questions of the pool (all of them when it holds fewer),
-// without repeats: the first ones in order, or a random choice in random order.
-std::vector<Question> draw(const std::vector<const Question*>& pool, int count, Order order, std::mt19937_64& rng);
+// Copies of `count` questions of the pool (those there are), without
+// repeats: in order from `start`, or a random choice in random order.
+std::vector<Question> draw(const std::vector<const Question*>& pool, int count, Order order, std::mt19937_64& rng,
+                           int start = 0);
 
 inline constexpr int ExamQuestionCount = 50;
 

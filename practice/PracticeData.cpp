@@ -2,24 +2,32 @@
 
 #include "store/QuestionStore.h"
 
-#include <unordered_set>
+#include <QDateTime>
+
+#include <random>
 
 namespace practice {
 
 PracticeData::PracticeData(store::QuestionStore& store, const Clock& clock, std::string directory)
-    : store_(store), clock_(clock), directory_(std::move(directory))
+    : store_(&store), clock_(clock), directory_(std::move(directory))
+{
+}
+
+PracticeData::PracticeData(Bank bank, const Clock& clock, std::string directory)
+    : store_(nullptr), clock_(clock), directory_(std::move(directory)), bank_(std::move(bank))
 {
 }
 
 const Bank& PracticeData::bank()
 {
-    if (!bankRead_ || storeWasOpen_ != store_.isOpen() || revision_ != store_.revision()
-        || recordCount_ != store_.recordCount()) {
-        bank_ = Bank::read(store_);
+    if (store_
+        && (!bankRead_ || storeWasOpen_ != store_->isOpen() || revision_ != store_->revision()
+            || recordCount_ != store_->recordCount())) {
+        bank_ = Bank::read(*store_);
         bankRead_ = true;
-        storeWasOpen_ = store_.isOpen();
-        revision_ = store_.revision();
-        recordCount_ = store_.recordCount();
+        storeWasOpen_ = store_->isOpen();
+        revision_ = store_->revision();
+        recordCount_ = store_->recordCount();
     }
     return bank_;
 }
@@ -59,6 +67,22 @@ int PracticeData::dueCount()
     for (const auto& [id, entry] : book)
         due += entry.isDue(now) && b.byId(id) != nullptr;
     return due;
+}
+
+Today PracticeData::today()
+{
+    const std::int64_t now = clock_.wallSeconds();
+    const std::int64_t midnight = QDateTime::fromSecsSinceEpoch(now).date().startOfDay().toSecsSinceEpoch();
+    const DayTally tally = progress().answersSince(midnight);
+    return {dueCount(), tally.answered, tally.correct};
+}
+
+std::uint64_t PracticeData::shuffleSeed() const
+{
+    if (seed_)
+        return *seed_;
+    std::random_device device;
+    return (std::uint64_t{device()} << 32) | device();
 }
 
 } // namespace practice

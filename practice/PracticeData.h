@@ -15,9 +15,17 @@ class QuestionStore;
 
 namespace practice {
 
+struct Today {
+    int due = 0;      // book reviews due now
+    int answered = 0; // answers since midnight, local time
+    int correct = 0;
+};
+
 class PracticeData {
 public:
     PracticeData(store::QuestionStore& store, const Clock& clock, std::string directory);
+    // A fixed bank instead of the store's, for tests.
+    PracticeData(Bank bank, const Clock& clock, std::string directory);
 
     const Clock& clock() const { return clock_; }
     // Read again only when the store has changed since.
@@ -32,9 +40,15 @@ public:
 
     // Questions of the bank whose review is due now.
     int dueCount();
+    Today today();
+
+    // The seed of the question order's random generator; a random one
+    // unless set (tests replay a shuffle with it).
+    std::uint64_t shuffleSeed() const;
+    void setShuffleSeed(std::uint64_t seed) { seed_ = seed; }
 
 private:
-    store::QuestionStore& store_;
+    store::QuestionStore* store_;
     const Clock& clock_;
     std::string directory_;
     Bank bank_;
@@ -46,6 +60,7 @@ private:
     bool opened_ = false;
     ProgressOpened report_;
     bool noticeTaken_ = false;
+    std::optional<std::uint64_t> seed_;
 };
 
 } // namespace practice

@@ -1,10 +1,12 @@
 #pragma once
-// The practice window: start page, questions one at a time with feedback,
-// the timed mock exam, the summary, the wrong-answer book and the statistics.
-// The logic is in the widget-free part of this folder; this only asks and shows.
+// The practice window: one page at a time (start, mock exam, questions,
+// summary, wrong-answer book, statistics). The window owns the running
+// session and switches pages; the pages show what they are given, and the
+// logic is in the widget-free part of this folder.
 #include "MockExam.h"
 #include "PracticeData.h"
 #include "Session.h"
+#include "gui/MessageBox.h"
 #include "gui/Window.h"
 
 #include <QString>
@@ -14,73 +16,81 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
-class QComboBox;
 class QLabel;
-class QListWidget;
 class QPushButton;
-class QSpinBox;
 class QStackedWidget;
-class QTableWidget;
 class QTimer;
-class QTreeWidget;
-class QWidget;
 
 namespace practice {
 
-class AccuracyChart;
+class BookPage;
+class ExamStartPage;
+class QuestionPage;
+class StartPage;
+class StatisticsPage;
+class SummaryPage;
 
 inline const QString PracticeWindowName = QStringLiteral("PracticeWindow");
 
 enum class PracticePage { Start, Exam, Book, Statistics };
 
-// Record numbers of the main window's list, in its order.
-using SearchResults = std::function<std::vector<int>()>;
+// The main window's search: its keyword (UTF-8) and the record numbers it
+// lists, in their order.
+struct SearchListing {
+    std::string keyword;
+    std::vector<int> records;
+};
+using SearchResults = std::function<SearchListing()>;
 
 class PracticeWindow : public gui::Window {
     Q_OBJECT
 public:
+    // Shows no page until told which (openPractice does).
     PracticeWindow(PracticeData& data, SearchResults searchResults, QWidget* owner = nullptr);
     ~PracticeWindow() override;
 
-    // Leaves a running session alone.
+    // During a session, asks first whether to end it, and stays on No.
     void showPage(PracticePage page);
     bool sessionRunning() const;
 
 Q_SIGNALS:
-    // An answer was written: the book's due count may have changed.
+    // An answer was written or the book changed: its due count may have too.
     void progressRecorded();
 
 protected:
+    // A practice session ends as 结束练习 ends it; an exam asks first.
     bool queryClose() override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QWidget* buildStartPage();
-    QWidget* buildExamPage();
-    QWidget* buildQuestionPage();
-    QWidget* buildSummaryPage();
-    QWidget* buildBookPage();
-    QWidget* buildStatisticsPage();
-
     Session* active();
+    // Message boxes, with the rule that windows on top step back meanwhile.
+    gui::Answer ask(const QString& text, const QString& title, const QString& yes, const QString& no,
+                    gui::Answer safe);
+    bool confirmLeavingExam();
+    std::vector<const Question*> pool(const Scope& scope, TypeFilter type, std::string* keyword = nullptr);
+    void refreshStart();
     void updateScope();
-    void startFromStartPage();
-    void startSession(std::vector<Question> questions);
+    void startFromStartPage(bool resume);
+    void startFromBook(ScopeKind kind, int topic);
+    void startSession(std::vector<Question> questions, std::string resumeKey = {}, int resumeOffset = 0);
     void startExam();
     void showQuestion();
     void choose(int option);
     void goOn();
     void goBack();
+    void jump(int question);
     void leaveSession();
     void handIn(bool askFirst);
     void onExamTick();
     void showSummary(const QString& note = {});
-    void refreshBook();
-    void refreshStatistics();
-    void record(const Question& q, bool correct, SessionMode mode, QString* feedback);
-    void setNavigationEnabled(bool on);
+    void showBook();
+    void toggleFavourite(const Question& q);
+    void removeFromBook(const Question& q);
+    QString record(const Question& q, bool correct, SessionMode mode, const ResumeUpdate* resume = nullptr);
+    void noteFailedWrite();
     void showPageWidget(QWidget* page);
 
     PracticeData& data_;
@@ -89,63 +99,27 @@ private:
 
     std::optional<Session> session_;
     std::unique_ptr<MockExam> exam_;
-    std::vector<Question> lastWrong_;
-    int wantedCount_ = 20;
-    bool updatingCount_ = false;
+    // Where the session's questions stand in their scope, for its resume
+    // point; no key, no resume point.
+    std::string resumeKey_;
+    int resumeOffset_ = 0;
 
     QStackedWidget* pages_;
     std::array<QPushButton*, 4> navigation_{};
     QLabel* saveNote_;
-
-    QWidget* startPage_;
-    QComboBox* scope_;
-    QComboBox* type_;
-    QComboBox* order_;
-    QSpinBox* count_;
-    QLabel* scopeNote_;
-
-    QWidget* examPage_;
-    QLabel* examRules_;
-    QPushButton* examStart_;
-
-    QWidget* questionPage_;
-    QLabel* progress_;
-    QLabel* timeLeft_;
-    QLabel* stem_;
-    std::array<QPushButton*, 4> options_{};
-    QLabel* feedback_;
-    QLabel* bookChange_;
-    QWidget* strip_;
-    std::vector<QPushButton*> stripButtons_;
-    QPushButton* previous_;
-    QPushButton* next_;
-    QPushButton* handIn_;
-    QPushButton* leave_;
     QTimer* examTimer_;
 
-    QWidget* summaryPage_;
-    QLabel* score_;
-    QLabel* summaryNote_;
-    AccuracyChart* summaryChart_;
-    QListWidget* wrongList_;
-    QPushButton* redo_;
-
-    QWidget* bookPage_;
-    QLabel* bookSummary_;
-    QTreeWidget* bookList_;
-    QPushButton* reviewDue_;
-    QPushButton* reviewAll_;
-
-    QWidget* statisticsPage_;
-    QLabel* statisticsSummary_;
-    QLabel* statisticsEmpty_;
-    QTableWidget* statisticsTable_;
-    AccuracyChart* statisticsChart_;
-    QWidget* statisticsContent_;
+    StartPage* startPage_;
+    ExamStartPage* examPage_;
+    QuestionPage* questionPage_;
+    SummaryPage* summaryPage_;
+    BookPage* bookPage_;
+    StatisticsPage* statisticsPage_;
 };
 
-// Menu commands: opens the one practice window on the page, or brings the
-// open one to the front (on that page unless a session is running).
+// Menu commands: opens the one practice window on the page, in front of
+// the main window and clear of its keyword box, or brings the open one to
+// the front (asking first during a session).
 PracticeWindow* openPractice(PracticeData& data, SearchResults searchResults, QWidget* owner, PracticePage page);
 
 } // namespace practice

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <iterator>
 
 namespace practice {
 
@@ -23,19 +24,22 @@ struct Progress::Statements {
         , readEntry(db, "SELECT step, due_at FROM book WHERE question = ?1")
         , writeEntry(db, "INSERT OR REPLACE INTO book(question, step, due_at) VALUES(?1, ?2, ?3)")
         , dropEntry(db, "DELETE FROM book WHERE question = ?1")
+        , writeResume(db, "INSERT OR REPLACE INTO resume(scope, position, question, saved_at) VALUES(?1, ?2, ?3, ?4)")
     {
     }
     bool ok() const
     {
         return begin.ok() && commit.ok() && insertAnswer.ok() && newTally.ok() && tally.ok() && readEntry.ok() && writeEntry.ok()
-            && dropEntry.ok();
+            && dropEntry.ok() && writeResume.ok();
     }
-    store::Statement begin, commit, insertAnswer, newTally, tally, readEntry, writeEntry, dropEntry;
+    store::Statement begin, commit, insertAnswer, newTally, tally, readEntry, writeEntry, dropEntry, writeResume;
 };
 
 namespace {
 
-const char* const Schema = R"(
+// Upgrades[v] takes a file from version v to v + 1; a new file runs them all.
+const char* const Upgrades[] = {
+    R"(
 CREATE TABLE answers(
   id INTEGER PRIMARY KEY,
   question TEXT NOT NULL,
@@ -51,8 +55,20 @@ CREATE TABLE book(
   question TEXT PRIMARY KEY,
   step INTEGER NOT NULL,
   due_at INTEGER NOT NULL) WITHOUT ROWID;
-PRAGMA user_version = 1;
-)";
+)",
+    R"(
+CREATE TABLE favourites(
+  question TEXT PRIMARY KEY,
+  added_at INTEGER NOT NULL) WITHOUT ROWID;
+CREATE TABLE resume(
+  scope TEXT PRIMARY KEY,
+  position INTEGER NOT NULL,
+  question TEXT NOT NULL,
+  saved_at INTEGER NOT NULL) WITHOUT ROWID;
+CREATE INDEX answers_by_time ON answers(answered_at);
+)",
+};
+static_assert(std::size(Upgrades) == ProgressSchemaVersion);
 
 bool damagedCode(int code)
 {
@@ -116,17 +132,30 @@ Progress::Check Progress::prepare()
     // WAL: a commit needs no sync of the main file, and readers never wait.
     if (!db_.exec("PRAGMA journal_mode = WAL") || !db_.exec("PRAGMA synchronous = NORMAL"))
         return damagedCode(sqlite3_errcode(h)) ? Check::Damaged : Check::Failed;
-    if (version == 0) {
-        if (!db_.exec("BEGIN IMMEDIATE"))
-            return Check::Failed;
-        if (!db_.exec(Schema)) {
-            db_.exec("ROLLBACK");
-            return Check::Failed;
-        }
-        if (!db_.exec("COMMIT"))
-            return Check::Failed;
-    }
+    if (version < ProgressSchemaVersion && !upgrade(version))
+        return Check::Failed;
     return prepareStatements() ? Check::Ready : Check::Damaged;
+}
+
+bool Progress::upgrade(int from)
+{
+    if (!db_.exec("BEGIN IMMEDIATE"))
+        return false;
+    int version = from;
+    {
+        // Another copy of the program may have upgraded it meanwhile.
+        store::Statement read(db_, "PRAGMA user_version");
+        if (read.ok() && read.step())
+            version = static_cast<int>(read.columnInt(0));
+    }
+    bool ok = version <= ProgressSchemaVersion;
+    for (int v = version; ok && v < ProgressSchemaVersion; ++v)
+        ok = db_.exec(Upgrades[v]);
+    const std::string setVersion = "PRAGMA user_version = " + std::to_string(ProgressSchemaVersion);
+    if (ok && db_.exec(setVersion.c_str()) && db_.exec("COMMIT"))
+        return true;
+    db_.exec("ROLLBACK");
+    return false;
 }
 
 bool Progress::prepareStatements()
@@ -142,10 +171,8 @@ void Progress::useMemory()
 {
     st_.reset();
     saving_ = false;
-    if (db_.openPlain(":memory:", store::Database::Mode::Create)) {
-        db_.exec(Schema);
+    if (db_.openPlain(":memory:", store::Database::Mode::Create) && upgrade(0))
         prepareStatements();
-    }
 }
 
 ProgressOpened Progress::open(const std::string& directory, std::int64_t now)
@@ -199,12 +226,14 @@ ProgressOpened Progress::open(const std::string& directory, std::int64_t now)
     return result;
 }
 
-std::optional<ReviewResult> Progress::recordAnswer(const Question& q, bool correct, std::int64_t now, SessionMode mode)
+std::optional<ReviewResult> Progress::recordAnswer(const Question& q, bool correct, std::int64_t now, SessionMode mode,
+                                                   const ResumeUpdate* resume)
 {
     if (!st_)
         return std::nullopt;
     Statements& s = *st_;
-    for (store::Statement* st : {&s.begin, &s.commit, &s.insertAnswer, &s.newTally, &s.tally, &s.readEntry, &s.writeEntry, &s.dropEntry})
+    for (store::Statement* st : {&s.begin, &s.commit, &s.insertAnswer, &s.newTally, &s.tally, &s.readEntry, &s.writeEntry, &s.dropEntry,
+                              &s.writeResume})
         st->reset();
     s.begin.step();
     if (!s.begin.done())
@@ -256,36 +285,19 @@ std::optional<ReviewResult> Progress::recordAnswer(const Question& q, bool corre
         if (!s.dropEntry.done())
             return fail();
     }
+    if (resume) {
+        s.writeResume.bind(1, resume->scope);
+        s.writeResume.bind(2, std::int64_t{resume->point.position});
+        s.writeResume.bind(3, resume->point.question);
+        s.writeResume.bind(4, now);
+        s.writeResume.step();
+        if (!s.writeResume.done())
+            return fail();
+    }
     s.commit.step();
     if (!s.commit.done())
         return fail();
     return result;
-}
-
-Book Progress::book() const
-{
-    Book book;
-    store::Statement read(db_, "SELECT question, step, due_at FROM book");
-    while (read.step())
-        book.emplace(std::string(read.columnText(0)),
-                     BookEntry{static_cast<int>(read.columnInt(1)), read.columnInt(2)});
-    return book;
-}
-
-std::vector<AnswerTally> Progress::tallies() const
-{
-    std::vector<AnswerTally> tallies;
-    store::Statement read(db_, "SELECT question, answered, correct FROM tallies");
-    while (read.step())
-        tallies.push_back({std::string(read.columnText(0)), static_cast<int>(read.columnInt(1)),
-                           static_cast<int>(read.columnInt(2))});
-    return tallies;
-}
-
-std::int64_t Progress::answerCount() const
-{
-    store::Statement read(db_, "SELECT count(*) FROM answers");
-    return read.step() ? read.columnInt(0) : 0;
 }
 
 } // namespace practice

@@ -1,8 +1,9 @@
 #pragma once
 // The user's practice history: a plain SQLite file, progress.sqlite, in the
-// user's data directory. One transaction per answer, so a killed program
-// loses at most the answer it was writing. When the file cannot be used,
-// practice runs on an in-memory copy that is gone at the end.
+// user's data directory: answers, the wrong-answer book, favourites and
+// where sequential practice stopped. One transaction per change, so a
+// killed program loses at most the change it was writing. When the file
+// cannot be used, practice runs on an in-memory copy that is gone at the end.
 #include "Drawing.h"
 #include "Question.h"
 #include "Review.h"
@@ -17,7 +18,8 @@
 namespace practice {
 
 inline constexpr const char* ProgressFileName = "progress.sqlite";
-inline constexpr int ProgressSchemaVersion = 1;
+// 1: answers, tallies, book. 2: favourites, resume points.
+inline constexpr int ProgressSchemaVersion = 2;
 
 // QUORVEXA_DATA_DIR when set, the platform's application data directory otherwise.
 std::string progressDirectory();
@@ -31,6 +33,24 @@ struct ProgressOpened {
 
 struct AnswerTally {
     std::string id;
+    int answered = 0;
+    int correct = 0;
+};
+
+// Where sequential practice of one scope stopped: the last question
+// answered, by its place in the scope and by its id.
+struct ResumePoint {
+    int position = 0;
+    std::string question;
+    friend bool operator==(const ResumePoint&, const ResumePoint&) = default;
+};
+
+struct ResumeUpdate {
+    std::string scope; // a key from resumeKey()
+    ResumePoint point;
+};
+
+struct DayTally {
     int answered = 0;
     int correct = 0;
 };
@@ -49,17 +69,32 @@ public:
     bool saving() const { return saving_; }
     std::string path() const { return path_; }
 
-    // Writes the answer, its tally and the book entry in one transaction.
-    // Nothing when the write failed; then nothing of it was written.
-    std::optional<ReviewResult> recordAnswer(const Question& q, bool correct, std::int64_t now, SessionMode mode);
+    // Writes the answer, its tally, the book entry and the scope's resume
+    // point in one transaction. Nothing when the write failed; then nothing
+    // of it was written.
+    std::optional<ReviewResult> recordAnswer(const Question& q, bool correct, std::int64_t now, SessionMode mode,
+                                             const ResumeUpdate* resume = nullptr);
 
     Book book() const;
     std::vector<AnswerTally> tallies() const;
     std::int64_t answerCount() const;
+    // Answers given at or after `since`.
+    DayTally answersSince(std::int64_t since) const;
+
+    // False when the file could not be changed.
+    bool removeFromBook(const std::string& id);
+    bool setFavourite(const std::string& id, bool on, std::int64_t now);
+    bool isFavourite(const std::string& id) const;
+    Favourites favourites() const;
+    std::optional<ResumePoint> resumePoint(const std::string& scope) const;
 
 private:
     enum class Check { Ready, Damaged, Newer, Failed };
     Check prepare();
+    // Brings a file of an older version (0: a new, empty file) up to this one.
+    bool upgrade(int from);
+    // One statement that changes the file, its own transaction.
+    bool change(const char* sql, const std::string& id, std::optional<std::int64_t> value = {});
     void useMemory();
     bool prepareStatements();
 

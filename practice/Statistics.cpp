@@ -2,6 +2,8 @@
 
 #include "TopicNames.h"
 
+#include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace practice {
@@ -40,6 +42,24 @@ Statistics computeStatistics(const Bank& bank, const std::vector<AnswerTally>& t
         }
     }
     return s;
+}
+
+std::vector<BookRow> bookRows(const Bank& bank, const Book& book, const std::vector<AnswerTally>& tallies)
+{
+    std::unordered_map<std::string_view, int> wrong;
+    for (const AnswerTally& t : tallies)
+        wrong.emplace(t.id, t.answered - t.correct);
+    std::vector<BookRow> rows;
+    rows.reserve(book.size());
+    for (const auto& [id, entry] : book)
+        if (const Question* q = bank.byId(id)) {
+            const auto w = wrong.find(id);
+            rows.push_back({q, entry, w == wrong.end() ? 0 : w->second});
+        }
+    std::sort(rows.begin(), rows.end(), [](const BookRow& a, const BookRow& b) {
+        return a.entry.dueAt != b.entry.dueAt ? a.entry.dueAt < b.entry.dueAt : a.question->record < b.question->record;
+    });
+    return rows;
 }
 
 } // namespace practice

@@ -29,4 +29,15 @@ struct Statistics {
 
 Statistics computeStatistics(const Bank& bank, const std::vector<AnswerTally>& tallies, const Book& book);
 
+// One question of the wrong-answer book, as its page lists it.
+struct BookRow {
+    const Question* question = nullptr; // in the bank
+    BookEntry entry;
+    int timesWrong = 0;
+};
+
+// The entries of questions the bank holds, soonest review first, then in
+// record order.
+std::vector<BookRow> bookRows(const Bank& bank, const Book& book, const std::vector<AnswerTally>& tallies);
+
 } // namespace practice

@@ -1,4 +1,4 @@
-#include "TestStores.h"
+#include "SampleBank.h"
 
 #include "practice/Drawing.h"
 #include "practice/MockExam.h"
@@ -12,36 +12,8 @@
 #include <set>
 
 using namespace practice;
+using namespace sample_bank;
 using testing_stores::record;
-
-namespace {
-
-constexpr std::int64_t Day = SecondsPerDay;
-constexpr std::int64_t T0 = 1'800'000'000;
-
-Question makeQuestion(int recordNumber, Kind kind = Kind::SingleChoice, int answer = 0)
-{
-    Question q;
-    q.record = recordNumber;
-    q.topic = topicOfRecord(recordNumber, store::BuiltInQuestionCount);
-    q.id = "id" + std::to_string(recordNumber);
-    q.kind = kind;
-    q.optionCount = kind == Kind::TrueFalse ? 2 : 4;
-    q.stem = "q" + std::to_string(recordNumber);
-    q.answer = answer;
-    return q;
-}
-
-// 2376 built-in questions, three in ten true/false, and three of the user's own.
-Bank sampleBank()
-{
-    std::vector<Question> qs;
-    for (int n = 1; n <= store::BuiltInQuestionCount + 3; ++n)
-        qs.push_back(makeQuestion(n, n % 10 < 3 ? Kind::TrueFalse : Kind::SingleChoice));
-    return Bank(std::move(qs));
-}
-
-} // namespace
 
 // --- review steps ---------------------------------------------------------
 
@@ -151,17 +123,14 @@ TEST(TopicNames, ComeFromTheBankFiles)
 TEST(Scopes, SelectWhatTheyName)
 {
     const Bank bank = sampleBank();
-    const Book noBook;
-    auto count = [&](Scope s, TypeFilter t = TypeFilter::All) {
-        return scopeQuestions(bank, s, t, {}, noBook, T0).size();
-    };
+    auto count = [&](Scope s, TypeFilter t = TypeFilter::All) { return scopeQuestions(bank, s, t, {}).size(); };
     EXPECT_EQ(count({ScopeKind::All}), 2379u);
     EXPECT_EQ(count({ScopeKind::Topic, 1}), 99u);
     EXPECT_EQ(count({ScopeKind::Topic, 24}), 99u);
     EXPECT_EQ(count({ScopeKind::UserAdded}), 3u);
     EXPECT_EQ(count({ScopeKind::All}, TypeFilter::TrueFalse) + count({ScopeKind::All}, TypeFilter::SingleChoice),
               2379u);
-    for (const Question* q : scopeQuestions(bank, {ScopeKind::Topic, 5}, TypeFilter::TrueFalse, {}, noBook, T0)) {
+    for (const Question* q : scopeQuestions(bank, {ScopeKind::Topic, 5}, TypeFilter::TrueFalse, {})) {
         EXPECT_EQ(q->topic, 5);
         EXPECT_EQ(q->kind, Kind::TrueFalse);
     }
@@ -170,26 +139,37 @@ TEST(Scopes, SelectWhatTheyName)
 TEST(Scopes, SearchResultsKeepTheListOrderOnce)
 {
     const Bank bank = sampleBank();
-    const auto pool = scopeQuestions(bank, {ScopeKind::SearchResults}, TypeFilter::All, {50, 7, 50, 99999, 2377},
-                                     {}, T0);
+    ScopeSources listed;
+    listed.searchResults = {50, 7, 50, 99999, 2377};
+    const auto pool = scopeQuestions(bank, {ScopeKind::SearchResults}, TypeFilter::All, listed);
     ASSERT_EQ(pool.size(), 3u); // a repeat and an unknown record dropped
     EXPECT_EQ(pool[0]->record, 50);
     EXPECT_EQ(pool[1]->record, 7);
     EXPECT_EQ(pool[2]->record, 2377);
 }
 
-TEST(Scopes, BookDueAndAll)
+TEST(Scopes, BookDueBookAllAndFavouritesById)
 {
-    const Bank bank = sampleBank();
-    const Book book{{"id10", BookEntry{1, T0 - 1}}, {"id20", BookEntry{2, T0 + 1}}, {"gone", BookEntry{1, 0}}};
-    EXPECT_EQ(scopeQuestions(bank, {ScopeKind::BookDue}, TypeFilter::All, {}, book, T0).size(), 1u);
-    EXPECT_EQ(scopeQuestions(bank, {ScopeKind::BookAll}, TypeFilter::All, {}, book, T0).size(), 2u);
+    std::vector<Question> qs = sampleBank().questions();
+    qs.push_back(qs[9]); // the same question twice in the bank
+    qs.back().record = 9999;
+    const Bank bank(std::move(qs));
+    ScopeSources sources;
+    sources.book = {{"id10", BookEntry{1, T0 - 1}}, {"id20", BookEntry{2, T0 + 1}}, {"gone", BookEntry{1, 0}}};
+    sources.favourites = {"id10", "id30", "gone"};
+    sources.now = T0;
+    EXPECT_EQ(scopeQuestions(bank, {ScopeKind::BookDue}, TypeFilter::All, sources).size(), 1u);
+    EXPECT_EQ(scopeQuestions(bank, {ScopeKind::BookAll}, TypeFilter::All, sources).size(), 2u);
+    const auto favourites = scopeQuestions(bank, {ScopeKind::Favourites}, TypeFilter::All, sources);
+    ASSERT_EQ(favourites.size(), 2u);
+    EXPECT_EQ(favourites[0]->record, 10);
+    EXPECT_EQ(favourites[1]->record, 30);
 }
 
 TEST(Drawing, CountsOrderAndNoRepeats)
 {
     const Bank bank = sampleBank();
-    const auto pool = scopeQuestions(bank, {ScopeKind::Topic, 3}, TypeFilter::All, {}, {}, T0);
+    const auto pool = scopeQuestions(bank, {ScopeKind::Topic, 3}, TypeFilter::All, {});
     std::mt19937_64 rng(7);
 
     const auto inOrder = draw(pool, 20, Order::Sequential, rng);
@@ -212,6 +192,28 @@ TEST(Drawing, CountsOrderAndNoRepeats)
 
     EXPECT_EQ(draw(pool, 500, Order::Random, rng).size(), 99u); // capped at the scope
     EXPECT_TRUE(draw({}, 20, Order::Random, rng).empty());
+
+    // Sequential from a start: what is left of the scope, no further.
+    const auto later = draw(pool, 20, Order::Sequential, rng, 90);
+    ASSERT_EQ(later.size(), 9u);
+    EXPECT_EQ(later.front().record, 199 + 90);
+    EXPECT_TRUE(draw(pool, 20, Order::Sequential, rng, 99).empty());
+}
+
+TEST(Drawing, SameSeedSameShuffle)
+{
+    const Bank bank = sampleBank();
+    const auto pool = scopeQuestions(bank, {ScopeKind::All}, TypeFilter::All, {});
+    std::mt19937_64 a(42), b(42), c(43);
+    auto records = [&](std::mt19937_64& rng) {
+        std::vector<int> r;
+        for (const Question& q : draw(pool, 30, Order::Random, rng))
+            r.push_back(q.record);
+        return r;
+    };
+    const auto first = records(a);
+    EXPECT_EQ(first, records(b));
+    EXPECT_NE(first, records(c));
 }
 
 TEST(Drawing, ExamFollowsTheBankProportion)

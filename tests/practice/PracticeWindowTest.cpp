@@ -1,10 +1,7 @@
 #include "AppFixture.h"
+#include "PracticeFixture.h"
 
-#include "practice/Clock.h"
-#include "practice/PracticeData.h"
 #include "practice/PracticeMenu.h"
-#include "practice/PracticeWindow.h"
-#include "store/QuestionStore.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,80 +19,7 @@
 #include <QTreeWidget>
 
 using namespace practice;
-using testing_stores::record;
-
-namespace {
-
-// n questions in topic 1: every third one true/false with answer B, the
-// others single choice with answer A.
-std::vector<store::QuestionRecord> bank(int n)
-{
-    std::vector<store::QuestionRecord> records;
-    for (int i = 1; i <= n; ++i) {
-        if (i % 3 == 0)
-            records.push_back(record("判断题" + std::to_string(i), "正确", "错误", "", "", "B"));
-        else
-            records.push_back(record("单选题" + std::to_string(i), "甲" + std::to_string(i), "乙", "丙", "丁", "A"));
-    }
-    return records;
-}
-
-// A store, a progress directory, a fake clock and the window on them.
-struct WindowFixture {
-    QTemporaryDir dir;
-    store::QuestionStore store;
-    ManualClock clock;
-    std::unique_ptr<PracticeData> data;
-    QPointer<PracticeWindow> window;
-    std::vector<gui::MessageRequest> boxes;
-    gui::Answer answer = gui::Answer::Yes;
-    std::vector<int> searchResults;
-
-    explicit WindowFixture(int questions, const QString& dataDir = {})
-    {
-        const std::string path = dir.filePath(QStringLiteral("store.edb")).toStdString();
-        testing_stores::makeStore(path, bank(questions));
-        store.open(path, store::storePassword());
-        data = std::make_unique<PracticeData>(
-            store, clock, (dataDir.isEmpty() ? dir.filePath(QStringLiteral("data")) : dataDir).toStdString());
-        gui::setMessageHandler([this](const gui::MessageRequest& r) {
-            boxes.push_back(r);
-            return r.buttons == gui::Buttons::YesNo ? answer : gui::Answer::Ok;
-        });
-        window = openPractice(*data, [this] { return searchResults; }, nullptr, PracticePage::Start);
-    }
-    ~WindowFixture()
-    {
-        gui::setMessageHandler({});
-        delete window.data();
-    }
-    template <class T>
-    T* get(const char* name) const
-    {
-        T* w = window->findChild<T*>(QString::fromUtf8(name));
-        if (!w)
-            qWarning("no control %s", name);
-        return w;
-    }
-    QString text(const char* name) const { return get<QLabel>(name)->text(); }
-    QString pageName() const { return get<QStackedWidget>("页面")->currentWidget()->objectName(); }
-    void key(int k) { QTest::keyClick(get<QStackedWidget>("页面")->currentWidget(), static_cast<Qt::Key>(k)); }
-    void setCombo(const char* name, const QString& item)
-    {
-        auto* box = get<QComboBox>(name);
-        box->setCurrentIndex(box->findText(item));
-    }
-    void start(int count, const QString& scope = QStringLiteral("全部题目"), const QString& type = QStringLiteral("全部"))
-    {
-        setCombo("范围", scope);
-        setCombo("题型", type);
-        get<QSpinBox>("题数")->setValue(count);
-        QTest::mouseClick(get<QPushButton>("开始"), Qt::LeftButton);
-    }
-    QString answerState(const char* option) const { return get<QPushButton>(option)->property("answer").toString(); }
-};
-
-} // namespace
+using namespace practice_fixture;
 
 class PracticeWindowTest : public QObject {
     Q_OBJECT
@@ -122,16 +46,17 @@ void PracticeWindowTest::windowFrameAndStartPage()
     WindowFixture f(10);
     QVERIFY(f.window);
     QCOMPARE(f.window->windowTitle(), QStringLiteral("练习"));
-    QVERIFY(!(f.window->windowFlags() & Qt::WindowStaysOnTopHint));
+    QVERIFY2(f.window->stayOnTop(), "visible beside a main window on top");
     QVERIFY(f.window->minimumSize().width() > 0);
     QVERIFY2(f.window->maximumSize().width() > f.window->minimumSize().width(), "resizable");
     QCOMPARE(f.pageName(), QStringLiteral("开始页"));
     auto* scope = f.get<QComboBox>("范围");
-    QCOMPARE(scope->count(), 1 + 24 + 4);
+    QCOMPARE(scope->count(), 1 + 24 + 5);
     QCOMPARE(scope->itemText(0), QStringLiteral("全部题目"));
     QCOMPARE(scope->itemText(1), QStringLiteral("体育概论（体育的概念、功能与分类）"));
     QCOMPARE(scope->itemText(25), QStringLiteral("我的扩展题目"));
     QCOMPARE(scope->itemText(28), QStringLiteral("错题本（全部）"));
+    QCOMPARE(scope->itemText(29), QStringLiteral("我的收藏（0）"));
     QCOMPARE(f.get<QSpinBox>("题数")->value(), 10); // default 20, capped at the 10 the bank holds
 }
 
@@ -231,7 +156,7 @@ void PracticeWindowTest::countCappedAtTheScope()
 void PracticeWindowTest::searchResultsScope()
 {
     WindowFixture f(10);
-    f.searchResults = {5, 2, 9};
+    f.search = {"单选", {5, 2, 9}};
     f.setCombo("范围", QStringLiteral("当前搜索结果"));
     QVERIFY(f.text("范围说明").contains(QStringLiteral("3 题")));
     // Enter in a box of the start page starts.
@@ -332,16 +257,24 @@ void PracticeWindowTest::mockExamHandsInWhenTimeRunsOut()
 void PracticeWindowTest::escAsksOnlyDuringAnExam()
 {
     WindowFixture f(60);
-    f.start(3);
+    // No session: Esc closes at once.
     QTest::keyClick(f.window, Qt::Key_Escape);
     QTRY_VERIFY(f.window.isNull());
     QVERIFY(f.boxes.empty());
 
+    // During an exam it asks, and continuing is the default.
     f.window = openPractice(*f.data, {}, nullptr, PracticePage::Exam);
-    QTest::mouseClick(f.get<QPushButton>("开始考试"), Qt::LeftButton);
+    f.click("开始考试");
     f.answer = gui::Answer::No;
     QTest::keyClick(f.window, Qt::Key_Escape);
     QCOMPARE(f.boxes.size(), std::size_t{1});
+    QCOMPARE(f.lastBox().defaultAnswer, gui::Answer::No);
+    QCOMPARE(f.lastBox().noText, QStringLiteral("继续考试"));
+    QVERIFY(f.window && f.window->isVisible());
+    QCOMPARE(f.pageName(), QStringLiteral("答题页"));
+    f.window->close(); // the close button: the same question
+    QCOMPARE(f.boxes.size(), std::size_t{2});
+    QCOMPARE(f.lastBox().defaultAnswer, gui::Answer::No);
     QVERIFY(f.window && f.window->isVisible());
     f.answer = gui::Answer::Yes;
     QTest::keyClick(f.window, Qt::Key_Escape);
@@ -354,8 +287,10 @@ void PracticeWindowTest::wrongAnswerReappearsInTheBook()
     WindowFixture f(10);
     f.start(1);
     f.key(Qt::Key_C); // wrong: A is right
-    f.window->showPage(PracticePage::Book); // refused while the session runs
+    f.answer = gui::Answer::No;
+    f.window->showPage(PracticePage::Book); // not while the session runs, unless the student says so
     QCOMPARE(f.pageName(), QStringLiteral("答题页"));
+    f.answer = gui::Answer::Yes;
     f.key(Qt::Key_Return);
 
     f.window->showPage(PracticePage::Book);
@@ -363,12 +298,12 @@ void PracticeWindowTest::wrongAnswerReappearsInTheBook()
     auto* list = f.get<QTreeWidget>("错题本列表");
     QCOMPARE(list->topLevelItemCount(), 1);
     QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("单选题1"));
-    QVERIFY2(!f.get<QPushButton>("复习到期")->isEnabled(), "due only after a day");
+    QVERIFY2(!f.get<QPushButton>("今日待复习")->isEnabled(), "due only after a day");
 
     f.clock.advance(std::chrono::hours(24));
     f.window->showPage(PracticePage::Book);
-    QCOMPARE(list->topLevelItem(0)->text(2), QStringLiteral("已到期"));
-    QTest::mouseClick(f.get<QPushButton>("复习到期"), Qt::LeftButton);
+    QCOMPARE(list->topLevelItem(0)->text(3), QStringLiteral("已到期"));
+    QTest::mouseClick(f.get<QPushButton>("今日待复习"), Qt::LeftButton);
     QCOMPARE(f.text("题干"), QStringLiteral("单选题1"));
     f.key(Qt::Key_A);
     QCOMPARE(f.text("错题本变化"), QStringLiteral("（错题本：进入第 2 步）"));
@@ -448,14 +383,18 @@ void PracticeWindowTest::menuOpensPagesAndCountsDue()
     QCOMPARE(window->findChild<QStackedWidget*>(QStringLiteral("页面"))->currentWidget()->objectName(),
              QStringLiteral("错题本页"));
     // Reviewed right: no longer due, and the menu says so at once.
-    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("复习到期")), Qt::LeftButton);
+    QTest::mouseClick(window->findChild<QWidget*>(QStringLiteral("错题本页"))->findChild<QPushButton*>(QStringLiteral("今日待复习")),
+                      Qt::LeftButton);
     QTest::keyClick(window->findChild<QStackedWidget*>(QStringLiteral("页面"))->currentWidget(), Qt::Key_A);
     QCOMPARE(book->text(), QStringLiteral("错题本(&B)"));
 
-    // Another item brings the same window up.
+    // Another item brings the same window up, once the review is ended.
     app.main->findChild<QAction*>(QStringLiteral("学习统计"))->trigger();
     QCOMPARE(gui::findWindow(PracticeWindowName), window);
-    QVERIFY(app.boxes.empty());
+    QCOMPARE(app.boxes.size(), std::size_t{1});
+    QCOMPARE(app.boxes[0].text, QStringLiteral("结束当前练习？"));
+    QCOMPARE(window->findChild<QStackedWidget*>(QStringLiteral("页面"))->currentWidget()->objectName(),
+             QStringLiteral("统计页"));
     window->close();
     qunsetenv("QUORVEXA_DATA_DIR");
 }

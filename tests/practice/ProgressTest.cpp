@@ -97,6 +97,94 @@ TEST(ProgressFile, PersistsAcrossReopeningAsPlainVersionedSqlite)
     EXPECT_EQ(p.book().at(a.id).step, 2);
 }
 
+TEST(ProgressFile, FavouritesResumePointsAndRemovalsPersist)
+{
+    QTemporaryDir dir;
+    const Question a = question("甲题"), b = question("乙题", 2), c = question("丙题", 3);
+    {
+        Progress p;
+        ASSERT_TRUE(p.open(dirOf(dir), T0).saving);
+        EXPECT_TRUE(p.setFavourite(a.id, true, T0));
+        EXPECT_TRUE(p.setFavourite(b.id, true, T0));
+        EXPECT_TRUE(p.setFavourite(b.id, true, T0)) << "twice is once";
+        EXPECT_TRUE(p.setFavourite(a.id, false, T0));
+        const ResumeUpdate first{"topic:1", {0, a.id}}, second{"topic:1", {1, b.id}}, other{"all", {6, c.id}};
+        p.recordAnswer(a, false, T0, SessionMode::Practice, &first);
+        p.recordAnswer(b, false, T0, SessionMode::Practice, &second);
+        p.recordAnswer(c, true, T0, SessionMode::Practice, &other);
+        EXPECT_EQ(p.book().size(), 2u);
+        EXPECT_TRUE(p.removeFromBook(a.id));
+    }
+    Progress p;
+    ASSERT_TRUE(p.open(dirOf(dir), T0).saving);
+    EXPECT_EQ(p.favourites(), (Favourites{b.id}));
+    EXPECT_TRUE(p.isFavourite(b.id));
+    EXPECT_FALSE(p.isFavourite(a.id));
+    EXPECT_EQ(p.resumePoint("topic:1"), (ResumePoint{1, b.id}));
+    EXPECT_EQ(p.resumePoint("all"), (ResumePoint{6, c.id}));
+    EXPECT_FALSE(p.resumePoint("topic:2"));
+    const Book book = p.book();
+    EXPECT_EQ(book.size(), 1u);
+    EXPECT_TRUE(book.contains(b.id));
+    EXPECT_EQ(p.answerCount(), 3) << "a removal keeps the answers";
+}
+
+TEST(ProgressFile, AnswersSinceCountsFromTheGivenTime)
+{
+    QTemporaryDir dir;
+    Progress p;
+    ASSERT_TRUE(p.open(dirOf(dir), T0).saving);
+    EXPECT_EQ(p.answersSince(0).answered, 0);
+    p.recordAnswer(question("一"), true, T0 - 10, SessionMode::Practice);
+    p.recordAnswer(question("二", 2), true, T0, SessionMode::Practice);
+    p.recordAnswer(question("三", 3), false, T0 + 10, SessionMode::Exam);
+    const DayTally since = p.answersSince(T0);
+    EXPECT_EQ(since.answered, 2);
+    EXPECT_EQ(since.correct, 1);
+}
+
+// A file written by the first version of the program: answers, tallies and
+// the book, and nothing else.
+TEST(ProgressFile, VersionOneFileIsUpgradedInPlaceWithoutLoss)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("progress.sqlite"));
+    const Question a = question("甲题"), b = question("乙题", 2);
+    const std::string sql = R"(
+CREATE TABLE answers(id INTEGER PRIMARY KEY, question TEXT NOT NULL, topic INTEGER NOT NULL,
+  correct INTEGER NOT NULL, answered_at INTEGER NOT NULL, exam INTEGER NOT NULL);
+CREATE TABLE tallies(question TEXT PRIMARY KEY, answered INTEGER NOT NULL, correct INTEGER NOT NULL) WITHOUT ROWID;
+CREATE TABLE book(question TEXT PRIMARY KEY, step INTEGER NOT NULL, due_at INTEGER NOT NULL) WITHOUT ROWID;
+INSERT INTO answers(question, topic, correct, answered_at, exam) VALUES
+  (')" + a.id + R"(', 1, 0, 1799990000, 0), (')" + b.id + R"(', 1, 1, 1799990001, 1), (')" + a.id + R"(', 1, 0, 1799990002, 0);
+INSERT INTO tallies VALUES(')" + a.id + R"(', 2, 0), (')" + b.id + R"(', 1, 1);
+INSERT INTO book VALUES(')" + a.id + R"(', 3, 1800000500);
+PRAGMA user_version = 1;
+)";
+    ASSERT_TRUE(makeDatabase(file, sql.c_str()));
+
+    {
+        Progress p;
+        const auto opened = p.open(dirOf(dir), T0);
+        ASSERT_TRUE(opened.saving);
+        EXPECT_TRUE(opened.damagedAside.empty());
+        EXPECT_EQ(p.answerCount(), 3);
+        EXPECT_EQ(p.book().at(a.id), (BookEntry{3, 1'800'000'500}));
+        EXPECT_EQ(p.tallies().size(), 2u);
+        EXPECT_TRUE(p.setFavourite(b.id, true, T0));
+        const ResumeUpdate resume{"all", {4, b.id}};
+        EXPECT_TRUE(p.recordAnswer(b, true, T0, SessionMode::Practice, &resume));
+    }
+    EXPECT_EQ(userVersion(file), ProgressSchemaVersion);
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.damaged-*")}).isEmpty());
+    Progress p;
+    ASSERT_TRUE(p.open(dirOf(dir), T0).saving);
+    EXPECT_EQ(p.answerCount(), 4);
+    EXPECT_TRUE(p.isFavourite(b.id));
+    EXPECT_EQ(p.resumePoint("all"), (ResumePoint{4, b.id}));
+    EXPECT_EQ(p.book().at(a.id).step, 3);
+}
+
 TEST(ProgressFile, DamagedFileIsMovedAsideAndAFreshOneStarted)
 {
     QTemporaryDir dir;
@@ -217,8 +305,12 @@ TEST(ProgressFile, KilledProgramKeepsEveryAnswerItFinished)
     if (child == 0) {
         Progress p;
         p.open(dirOf(dir), T0);
-        for (int i = 0; i < 5; ++i)
-            p.recordAnswer(question("题" + std::to_string(i), i + 1), i % 2 == 0, T0 + i, SessionMode::Practice);
+        for (int i = 0; i < 5; ++i) {
+            const ResumeUpdate resume{"all", {i, question("题" + std::to_string(i), i + 1).id}};
+            p.recordAnswer(question("题" + std::to_string(i), i + 1), i % 2 == 0, T0 + i, SessionMode::Practice, &resume);
+        }
+        p.setFavourite(question("题3", 4).id, true, T0);
+        p.removeFromBook(question("题1", 2).id);
         std::raise(SIGKILL); // no close, no destructor
     }
     int status = 0;
@@ -227,8 +319,10 @@ TEST(ProgressFile, KilledProgramKeepsEveryAnswerItFinished)
     Progress p;
     ASSERT_TRUE(p.open(dirOf(dir), T0).saving);
     EXPECT_EQ(p.answerCount(), 5);
-    EXPECT_EQ(p.book().size(), 2u);
+    EXPECT_EQ(p.book().size(), 1u) << "two wrong, one taken out";
     EXPECT_EQ(p.tallies().size(), 5u);
+    EXPECT_EQ(p.resumePoint("all"), (ResumePoint{4, question("题4", 5).id}));
+    EXPECT_TRUE(p.isFavourite(question("题3", 4).id));
 }
 
 TEST(Statistics, CountOnlyQuestionsTheBankHoldsNow)
@@ -280,6 +374,10 @@ TEST(PracticeData, DueCountAndTheDamagedNoticeOnce)
     data.progress().recordAnswer(bank.questions()[0], false, clock.wallSeconds(), SessionMode::Practice);
     data.progress().recordAnswer(bank.questions()[1], false, clock.wallSeconds(), SessionMode::Practice);
     EXPECT_EQ(data.dueCount(), 0);
+    EXPECT_EQ(data.today().answered, 2);
     clock.advance(std::chrono::hours(24));
     EXPECT_EQ(data.dueCount(), 2);
+    const Today next = data.today();
+    EXPECT_EQ(next.due, 2);
+    EXPECT_EQ(next.answered, 0) << "yesterday's answers are not today's";
 }

@@ -1,0 +1,89 @@
+#include "PageParts.h"
+
+#include "TopicNames.h"
+#include "gui/Text.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+
+namespace practice {
+
+QPushButton* makeButton(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QScrollArea* clearScrollArea(const QString& name, QWidget* content, QWidget* parent)
+{
+    auto* area = new QScrollArea(parent);
+    area->setObjectName(name);
+    area->setWidget(content);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    // setWidget turns the background on.
+    content->setAutoFillBackground(false);
+    area->viewport()->setAutoFillBackground(false);
+    return area;
+}
+
+void restyle(QWidget* w, const char* property, const QVariant& value)
+{
+    if (w->property(property) == value)
+        return;
+    w->setProperty(property, value);
+    w->style()->unpolish(w);
+    w->style()->polish(w);
+}
+
+QString topicName(int topic)
+{
+    if (topic < 1 || topic > TopicCount)
+        return QStringLiteral("我的扩展题目");
+    return QString::fromUtf8(TopicNames[static_cast<std::size_t>(topic - 1)]);
+}
+
+QString shortTopicName(int topic)
+{
+    const QString name = topicName(topic);
+    const qsizetype bracket = name.indexOf(QChar(0xFF08));
+    return bracket > 0 ? name.left(bracket) : name;
+}
+
+QString reviewNote(const ReviewResult& result)
+{
+    switch (result.event) {
+    case ReviewEvent::Added:
+        return QStringLiteral("（已记入错题本）");
+    case ReviewEvent::BackToFirst:
+        return QStringLiteral("（错题本：回到第一步）");
+    case ReviewEvent::Advanced:
+        return QStringLiteral("（错题本：进入第 %1 步）").arg(result.entry->step);
+    case ReviewEvent::Mastered:
+        return QStringLiteral("（已掌握）");
+    case ReviewEvent::None:
+    case ReviewEvent::NotDue:
+        break;
+    }
+    return {};
+}
+
+QString letter(int option) { return QString(QLatin1Char(optionLetter(option))); }
+
+QString optionText(const Question& q, int option)
+{
+    return letter(option) + QStringLiteral(". ") + gui::toQt(q.options[static_cast<std::size_t>(option)]);
+}
+
+} // namespace practice

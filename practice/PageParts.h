@@ -1,0 +1,38 @@
+#pragma once
+// Small helpers the practice pages share: named controls, topic names,
+// option texts and the skin properties that colour an answer.
+#include "Question.h"
+#include "Review.h"
+
+#include <QString>
+#include <QVariant>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QWidget;
+
+namespace practice {
+
+QPushButton* makeButton(const QString& name, const QString& text, QWidget* parent);
+QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent);
+
+// A frameless scroll area around `content` that lets the page's own
+// background show through.
+QScrollArea* clearScrollArea(const QString& name, QWidget* content, QWidget* parent);
+
+// Sets a property the skins select on, and has the style look again.
+void restyle(QWidget* w, const char* property, const QVariant& value);
+
+QString topicName(int topic);
+// The name up to its bracketed detail, for chart labels.
+QString shortTopicName(int topic);
+
+// What an answer did to the wrong-answer book, said after the feedback.
+QString reviewNote(const ReviewResult& result);
+
+QString letter(int option);
+// "A. text"
+QString optionText(const Question& q, int option);
+
+} // namespace practice
