@@ -121,8 +121,7 @@ MainWindow::MainWindow(store::QuestionStore& store) : gui::Window(mainWindowDef)
         });
     }
 
-    connect(banner, &gui::PictureBox::mouseMoved, this, [banner](int x, int y) { look::rippleStir(*banner, x, y); });
-    connect(rippleTimer_, &QTimer::timeout, this, [banner] { look::rippleTick(*banner); });
+    look::driveRipple(*banner, *rippleTimer_);
     connect(musicButton_, &QPushButton::clicked, this, [this] { look::toggleBackgroundMusic(*musicButton_); });
     connect(keywordBox_, &QLineEdit::textChanged, this, &MainWindow::onKeywordChanged);
     connect(resultList_, &gui::ListBox::selectionChanged, this, &MainWindow::onSelectionChanged);
@@ -200,7 +199,8 @@ void MainWindow::setUpWater()
     if (!waterWanted_ || !paintDone_ || waterUp_)
         return;
     waterUp_ = true;
-    // The timer's first tick comes from the event loop, after WaterInit.
+    // The timer's first tick comes from the event loop, after WaterInit; it
+    // finds the water calm and stops the timer until the mouse stirs it.
     rippleTimer_->start();
     look::initRipple();
     look::releaseRipplePicture();

@@ -92,6 +92,8 @@ private Q_SLOTS:
 void MainWindowTest::windowAndControlsAsDesigned()
 {
     AppFixture f(sampleRecords());
+    auto* timer = f.main->findChild<QTimer*>(QStringLiteral("时钟1"));
+    QSignalSpy ticks(timer, &QTimer::timeout);
     QCOMPARE(f.main->windowTitle(), QStringLiteral("Quorvexa"));
     QCOMPARE(f.main->objectName(), QStringLiteral("MainWindow"));
     QVERIFY(f.main->stayOnTop());
@@ -129,9 +131,10 @@ void MainWindowTest::windowAndControlsAsDesigned()
     QCOMPARE(f.control<QLabel>("标签1")->text(), QStringLiteral("在此输入题目关键字："));
     QCOMPARE(f.control<QPushButton>("音乐控制按钮")->text(), QStringLiteral("关闭背景音乐"));
     QVERIFY(f.control<QLabel>("超级链接框1")->text().contains(QStringLiteral("点击访问作者网站！")));
-    auto* timer = f.main->findChild<QTimer*>(QStringLiteral("时钟1"));
     QCOMPARE(timer->interval(), 5);
-    QTRY_VERIFY(timer->isActive()); // once the window has been drawn
+    // It ticks once the window has been drawn, and stops on calm water.
+    QTRY_VERIFY(!ticks.isEmpty());
+    QTRY_VERIFY(!timer->isActive());
 
     auto* detail = f.control<gui::MemoBox>("编辑框2");
     QVERIFY(detail->isReadOnly());
