@@ -3,6 +3,7 @@
 #include "SingleInstance.h"
 #include "Startup.h"
 
+#include "gui/CaretRest.h"
 #include "gui/Window.h"
 #include "store/QuestionStore.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char* argv[])
         return 0;
 
     app::prepareApplication(application);
+    gui::CaretRest caretRest;
 
     store::QuestionStore store;
     auto* window = new app::MainWindow(store);
