@@ -179,16 +179,21 @@ public:
             shutDown();
     }
 
+    // A paused SDL device still wakes its thread for every buffer of
+    // silence, some twenty times a second; closing the device ends that
+    // thread, and the decoder keeps its place in the music for the resume.
     void pause() override
     {
-        if (device_)
-            libraries_->sdl.pauseAudioDevice(device_, 1);
+        if (device_) {
+            libraries_->sdl.closeAudioDevice(device_);
+            device_ = 0;
+        }
     }
 
     void resume() override
     {
-        if (device_)
-            libraries_->sdl.pauseAudioDevice(device_, 0);
+        if (decoder_ && !device_ && !openDevice())
+            shutDown();
     }
 
 private:
@@ -226,8 +231,15 @@ private:
         mpg.formatNone(decoder_);
         mpg.format(decoder_, rate, MPG123_STEREO, MPG123_ENC_SIGNED_16);
         repeatsLeft_ = repeatCount;
+        rate_ = static_cast<int>(rate);
+        return openDevice();
+    }
+
+    // A device fed from the decoder, sounding at once.
+    bool openDevice()
+    {
         SDL_AudioSpec wanted{};
-        wanted.freq = static_cast<int>(rate);
+        wanted.freq = rate_;
         wanted.format = AUDIO_S16SYS;
         wanted.channels = 2;
         wanted.samples = 2048;
@@ -298,6 +310,7 @@ private:
     bool audioUp_ = false;
     SDL_AudioDeviceID device_ = 0;
     mpg123_handle* decoder_ = nullptr;
+    int rate_ = 0;
     int repeatsLeft_ = 0;
 };
 

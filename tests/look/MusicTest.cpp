@@ -323,19 +323,22 @@ void MusicTest::realPlaybackPausesAndResumes()
     QVERIFY(handlerIsDefault(SIGTERM));
 
     QTRY_VERIFY_WITH_TIMEOUT(output.soundIn(0, output.size()), 10000);
+    const int threadsPlaying = threadCount();
+    QVERIFY(threadsPlaying > threadsBeforeMusic);
 
+    // Paused, the device goes with its thread: nothing wakes to feed it
+    // silence, and nothing more reaches the output.
     look::toggleBackgroundMusic(button);
-    // What the mixer had already produced may still be on its way to the
-    // file; after that, only silence.
-    const qint64 settled = output.size() + BytesPerSecond / 2;
-    const qint64 end = settled + BytesPerSecond / 2;
-    QTRY_VERIFY_WITH_TIMEOUT(output.size() >= end, 10000);
-    QVERIFY2(!output.soundIn(settled, end), "samples kept flowing while paused");
+    QTRY_COMPARE(threadCount(), threadsBeforeMusic);
+    const qint64 pausedAt = output.size();
+    QTest::qWait(300);
+    QCOMPARE(output.size(), pausedAt);
     QVERIFY2(mapped(QStringLiteral("libSDL2-2.0.so")) && mapped(QStringLiteral("libmpg123.so")), "unloaded while paused");
 
+    // Resumed, the music goes on (the disk driver starts its file afresh).
     look::toggleBackgroundMusic(button);
-    const qint64 resumedAt = output.size();
-    QTRY_VERIFY_WITH_TIMEOUT(output.soundIn(resumedAt, output.size()), 10000);
+    QCOMPARE(threadCount(), threadsPlaying);
+    QTRY_VERIFY_WITH_TIMEOUT(output.size() > 0 && output.soundIn(0, output.size()), 10000);
 
     // A play that cannot sound stops the music and shuts SDL down, its
     // threads with it; the next play brings it all back.
