@@ -7,6 +7,7 @@
 #include "gui/MessageBox.h"
 #include "gui/PictureBox.h"
 #include "gui/Text.h"
+#include "look/Choices.h"
 #include "look/Music.h"
 #include "look/RippleBanner.h"
 #include "look/Skins.h"
@@ -81,11 +82,8 @@ MainWindow::MainWindow(store::QuestionStore& store) : gui::Window(mainWindowDef)
 {
     // Key derivation and reading the records, and bringing up the sound
     // device, take longer than building the window: they run on threads of
-    // their own. The music's thread loads the sound libraries only once the
-    // window is on screen: the loader's lock and a second busy thread beside
-    // the window's would put off its first paint by a third on two cores.
+    // their own.
     openStoreInBackground();
-    look::startBackgroundMusic(firstPaint_.get_future().share());
 
     buildMainMenu(*this, store_);
 
@@ -97,6 +95,11 @@ MainWindow::MainWindow(store::QuestionStore& store) : gui::Window(mainWindowDef)
     resultCount_ = add<QLabel>(QStringLiteral("结果计数"), {32, 418, 304, 24});
     detailBox_ = add<gui::MemoBox>(QStringLiteral("编辑框2"), {368, 157, 392, 256});
     add<gui::Hyperlink>(QStringLiteral("超级链接框1"), {592, 424, 136, 24}, QStringLiteral("点击访问作者网站！"), AuthorSite);
+
+    // The music's thread loads the sound libraries only once the window is
+    // on screen: the loader's lock and a second busy thread beside the
+    // window's would put off its first paint by a third on two cores.
+    look::setUpBackgroundMusic(look::rememberedMusicOn(), *musicButton_, firstPaint_.get_future().share());
 
     rippleTimer_ = new QTimer(this);
     rippleTimer_->setObjectName(QStringLiteral("时钟1"));
@@ -122,7 +125,10 @@ MainWindow::MainWindow(store::QuestionStore& store) : gui::Window(mainWindowDef)
     }
 
     look::driveRipple(*banner, *rippleTimer_);
-    connect(musicButton_, &QPushButton::clicked, this, [this] { look::toggleBackgroundMusic(*musicButton_); });
+    connect(musicButton_, &QPushButton::clicked, this, [this] {
+        look::toggleBackgroundMusic(*musicButton_);
+        look::rememberMusic(look::musicPlaying != 0);
+    });
     connect(keywordBox_, &QLineEdit::textChanged, this, &MainWindow::onKeywordChanged);
     connect(resultList_, &gui::ListBox::selectionChanged, this, &MainWindow::onSelectionChanged);
 }
@@ -189,7 +195,7 @@ void MainWindow::created()
     // music and the store were set going when the window was built. The
     // timer and the water go on just after the window is first drawn, so
     // decoding the water's picture does not hold up the first paint.
-    look::applySkin(look::DefaultSkin);
+    look::applyStartSkin(look::rememberedSkin());
     waterWanted_ = true;
     setUpWater();
 }
@@ -204,6 +210,21 @@ void MainWindow::setUpWater()
     rippleTimer_->start();
     look::initRipple();
     look::releaseRipplePicture();
+}
+
+void MainWindow::resetChoices()
+{
+    setStayOnTop(false);
+    const gui::Answer answer = gui::messageBox(
+        this, QStringLiteral("把皮肤和背景音乐恢复为初始设置（典雅银色，播放背景音乐）吗？"), QStringLiteral("重置设置"),
+        gui::Buttons::YesNo);
+    setStayOnTop(true);
+    if (answer != gui::Answer::Yes)
+        return;
+    look::forgetChoices();
+    look::applySkin(look::DefaultSkin);
+    if (look::musicPlaying == 0)
+        look::toggleBackgroundMusic(*musicButton_);
 }
 
 bool MainWindow::queryClose()

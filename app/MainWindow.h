@@ -45,6 +45,10 @@ public:
     void waitForStore();
     bool storeReady() const { return storeReady_; }
 
+    // Command "重置设置": after asking, forgets the remembered skin and music
+    // choice and puts the first start's back (典雅银色, music on).
+    void resetChoices();
+
 protected:
     void created() override;
     bool queryClose() override;

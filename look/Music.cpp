@@ -346,6 +346,13 @@ std::future<void>& musicStart()
     return start;
 }
 
+// Whether anything has asked the player to play yet; a resume before that
+// has nothing to resume.
+bool musicStarted = false;
+
+const QString PlayingCaption = QStringLiteral("关闭背景音乐");
+const QString PausedCaption = QStringLiteral("打开背景音乐");
+
 } // namespace
 
 void startBackgroundMusic(std::shared_future<void> notBefore)
@@ -361,7 +368,20 @@ void startBackgroundMusic(std::shared_future<void> notBefore)
         }
         playMp3(-1, path);
     });
+    musicStarted = true;
     musicPlaying = 1;
+}
+
+void setUpBackgroundMusic(bool on, QPushButton& button, std::shared_future<void> notBefore)
+{
+    if (on) {
+        startBackgroundMusic(std::move(notBefore));
+        button.setText(PlayingCaption);
+    } else {
+        button.setText(PausedCaption);
+        musicPlaying = 0;
+        musicStarted = false;
+    }
 }
 
 void waitForMusicStart()
@@ -375,11 +395,15 @@ void toggleBackgroundMusic(QPushButton& button)
     waitForMusicStart();
     if (musicPlaying != 0) {
         pauseMp3();
-        button.setText(QStringLiteral("打开背景音乐"));
+        button.setText(PausedCaption);
         musicPlaying = 0;
     } else {
-        resumeMp3();
-        button.setText(QStringLiteral("关闭背景音乐"));
+        // Started silent: the first click is the music's start.
+        if (musicStarted)
+            resumeMp3();
+        else
+            startBackgroundMusic();
+        button.setText(PlayingCaption);
         musicPlaying = 1;
     }
 }

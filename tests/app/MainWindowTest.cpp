@@ -488,7 +488,8 @@ void MainWindowTest::menuTree()
         return Item{QString::fromUtf8(text), QString::fromUtf8(name), keys};
     };
     const QList<QPair<QString, QList<Item>>> expected{
-        {QStringLiteral("文件(&F)"), {item("退出(&X)", "退出", QKeySequence(QStringLiteral("Ctrl+Q")))}},
+        {QStringLiteral("文件(&F)"),
+         {item("重置设置(&R)", "重置设置"), item("", ""), item("退出(&X)", "退出", QKeySequence(QStringLiteral("Ctrl+Q")))}},
         {QStringLiteral("编辑(&E)"),
          {item("扩展题库(&A)", "扩展题库", QKeySequence(QStringLiteral("Ctrl+N"))),
           item("扩展管理(&M)", "扩展管理", QKeySequence(QStringLiteral("Ctrl+M"))),
@@ -513,8 +514,10 @@ void MainWindowTest::menuTree()
         QCOMPARE(items.size(), expected[i].second.size());
         for (int k = 0; k < items.size(); ++k) {
             const Item& want = expected[i].second[k];
+            QCOMPARE(items[k]->isSeparator(), want.name.isEmpty());
             QVERIFY(items[k]->isEnabled());
-            QVERIFY(!items[k]->isCheckable());
+            // The skins carry a check mark on the one in use.
+            QCOMPARE(items[k]->isCheckable(), menus[i]->menu()->objectName() == QStringLiteral("换肤"));
             QCOMPARE(items[k]->text(), want.text);
             QCOMPARE(items[k]->objectName(), want.name);
             QCOMPARE(items[k]->shortcut(), want.shortcut);

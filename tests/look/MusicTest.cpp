@@ -124,6 +124,7 @@ private Q_SLOTS:
     void startPlaysTheRunDirectorysFileForever();
     void pauseRightAfterTheStartComesAfterThePlay();
     void toggleCallsPlayerThenCaptionThenFlag();
+    void silentStartWaitsForTheFirstClick();
     void anyNonZeroFlagCountsAsPlaying();
     void noSoundDeviceIsNoMusicAndNoFuss_data();
     void noSoundDeviceIsNoMusicAndNoFuss();
@@ -173,7 +174,11 @@ void MusicTest::toggleCallsPlayerThenCaptionThenFlag()
     QPushButton button(PlayingCaption);
     RecordingPlayer player(&button);
     look::setMp3Player(&player);
-    look::musicPlaying = 1;
+    QTemporaryDir runDir;
+    gui::setRunDirectory(runDir.path());
+    look::startBackgroundMusic();
+    look::waitForMusicStart();
+    player.calls.clear();
 
     look::toggleBackgroundMusic(button);
     QCOMPARE(button.text(), PausedCaption);
@@ -190,6 +195,44 @@ void MusicTest::toggleCallsPlayerThenCaptionThenFlag()
         QStringLiteral("pause [%1 1]").arg(PlayingCaption),
     };
     QCOMPARE(player.calls, expected);
+}
+
+void MusicTest::silentStartWaitsForTheFirstClick()
+{
+    QPushButton button(PlayingCaption);
+    RecordingPlayer player(&button);
+    look::setMp3Player(&player);
+    QTemporaryDir runDir;
+    gui::setRunDirectory(runDir.path());
+    // Even after music in this process before: this start is silent.
+    look::startBackgroundMusic();
+    look::waitForMusicStart();
+    player.calls.clear();
+
+    look::setUpBackgroundMusic(false, button);
+    look::waitForMusicStart();
+    QCOMPARE(button.text(), PausedCaption);
+    QCOMPARE(look::musicPlaying, 0);
+    QCOMPARE(player.calls, QStringList());
+
+    // The first click is the start, from the beginning; then as ever.
+    look::toggleBackgroundMusic(button);
+    QCOMPARE(button.text(), PlayingCaption);
+    QCOMPARE(look::musicPlaying, 1);
+    look::toggleBackgroundMusic(button);
+    look::toggleBackgroundMusic(button);
+    const QStringList expected{
+        QStringLiteral("play -1 %1/music/Nimbrela.mp3").arg(runDir.path()),
+        QStringLiteral("pause [%1 1]").arg(PlayingCaption),
+        QStringLiteral("resume [%1 0]").arg(PausedCaption),
+    };
+    QCOMPARE(player.calls, expected);
+
+    look::setUpBackgroundMusic(true, button);
+    look::waitForMusicStart();
+    QCOMPARE(button.text(), PlayingCaption);
+    QCOMPARE(look::musicPlaying, 1);
+    QCOMPARE(player.calls.size(), 4);
 }
 
 void MusicTest::anyNonZeroFlagCountsAsPlaying()
