@@ -78,13 +78,9 @@ QString storeProblem(const QString& path, store::OpenFailure failure)
 
 } // namespace
 
-MainWindow::MainWindow(store::QuestionStore& store) : gui::Window(mainWindowDef), store_(store)
+MainWindow::MainWindow(store::QuestionStore& store)
+    : gui::Window(mainWindowDef), store_(store), storeRunDir_(gui::runDirectory()), storeKey_(store::storePassword())
 {
-    // Key derivation and reading the records, and bringing up the sound
-    // device, take longer than building the window: they run on threads of
-    // their own.
-    openStoreInBackground();
-
     buildMainMenu(*this, store_);
 
     auto* banner = add<gui::PictureBox>(QStringLiteral("图片框1"), {0, 0, 800, 100}, look::bannerImage());
@@ -148,8 +144,10 @@ MainWindow::~MainWindow()
 
 void MainWindow::openStoreInBackground()
 {
+    if (storeReady_ || storeOpening_.valid())
+        return;
     QPointer<MainWindow> self(this);
-    storeOpening_ = std::async(std::launch::async, [this, self, runDir = gui::runDirectory(), key = store::storePassword()] {
+    storeOpening_ = std::async(std::launch::async, [this, self, runDir = storeRunDir_, key = storeKey_] {
         // Behind the window in the queue for the processor: on a busy
         // machine the first paint must not wait for the key derivation.
         ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
@@ -169,6 +167,7 @@ void MainWindow::openStoreInBackground()
 
 void MainWindow::waitForStore()
 {
+    openStoreInBackground();
     if (storeOpening_.valid())
         storeOpening_.wait();
     onStoreOpened();
@@ -191,10 +190,10 @@ void MainWindow::onStoreOpened()
 
 void MainWindow::created()
 {
-    // The steps run in this order and none looks at another's outcome; the
-    // music and the store were set going when the window was built. The
-    // timer and the water go on just after the window is first drawn, so
-    // decoding the water's picture does not hold up the first paint.
+    // The steps run in this order and none looks at another's outcome. The
+    // music, the store, the timer and the water go on just after the window
+    // is first drawn, so loading their libraries and decoding the water's
+    // picture do not hold up the first paint.
     look::applyStartSkin(look::rememberedSkin());
     waterWanted_ = true;
     setUpWater();
@@ -304,6 +303,7 @@ bool MainWindow::event(QEvent* event)
         QTimer::singleShot(0, this, [this] {
             firstPaint_.set_value();
             paintDone_ = true;
+            openStoreInBackground();
             setUpWater();
         });
     }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <future>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -25,9 +26,10 @@ namespace app {
 // The search window: banner, keyword box, result list with its count,
 // detail box, music button, author link and the menu bar.
 //
-// The store is opened on a thread of its own while the window is built and
-// shown; until it is ready the window does not touch it, and a keyword
-// typed meanwhile is searched the moment it is.
+// The store is opened on a thread of its own once the window has first been
+// drawn (sooner when a command needs it): the first paint does not wait for
+// SQLCipher and libcrypto to load. Until it is ready the window does not
+// touch it, and a keyword typed meanwhile is searched the moment it is.
 class MainWindow : public gui::Window {
     Q_OBJECT
 public:
@@ -65,9 +67,13 @@ private:
     void setUpWater();
 
     store::QuestionStore& store_;
+    // Taken as the window is built; the store opens with them later.
+    QString storeRunDir_;
+    std::string storeKey_;
     QString storePath_;
     std::future<void> storeOpening_;
-    // Ready once the window has been drawn; the music waits for it.
+    // Ready once the window has been drawn; the music and the store wait
+    // for it.
     std::promise<void> firstPaint_;
     bool painted_ = false;
     // The water waits for both the created handler and the first paint.
