@@ -2,6 +2,7 @@
 
 #include "MainWindow.h"
 #include "look/HelpWindow.h"
+#include "look/Choices.h"
 #include "look/InfoWindows.h"
 #include "look/Skins.h"
 #include "maintenance/AddQuestionWindow.h"
@@ -11,9 +12,10 @@
 #include "store/QuestionStore.h"
 #include "websearch/WebSearchWindow.h"
 
+#include <QActionGroup>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
-#include <QKeySequence>
 #include <QMenuBar>
 
 #include <functional>
@@ -37,13 +39,22 @@ QMenu* addMenu(QMenuBar* bar, const QString& title, QChar accessKey = {})
 // The shortcut works from anywhere in the main window and is shown beside
 // the item. None may be a key the keyword box keeps for itself (Ctrl+E and
 // Ctrl+K edit the line on X11).
-void addItem(QMenu* menu, const QString& caption, std::function<void()> command, QChar accessKey = {},
-             const QKeySequence& shortcut = {})
+QAction* addItem(QMenu* menu, const QString& caption, std::function<void()> command, QChar accessKey = {},
+                 const QKeySequence& shortcut = {})
 {
     QAction* item = menu->addAction(withAccessKey(caption, accessKey));
     item->setObjectName(caption);
     item->setShortcut(shortcut);
     QObject::connect(item, &QAction::triggered, menu, std::move(command));
+    return item;
+}
+
+// The check mark stands on the skin in force, also after a choice that
+// could not be loaded.
+void markSkinInForce(QActionGroup* group)
+{
+    for (QAction* item : group->actions())
+        item->setChecked(item->objectName() == look::skinInForce());
 }
 
 } // namespace
@@ -54,6 +65,8 @@ void buildMainMenu(MainWindow& window, store::QuestionStore& store)
     MainWindow* main = &window;
 
     QMenu* file = addMenu(bar, QStringLiteral("文件"), u'F');
+    addItem(file, QStringLiteral("重置设置"), [main] { main->resetChoices(); }, u'R');
+    file->addSeparator();
     addItem(
         file, QStringLiteral("退出"),
         [main] {
@@ -115,9 +128,22 @@ void buildMainMenu(MainWindow& window, store::QuestionStore& store)
         [main] { main->waitForStore(); });
 
     QMenu* skins = addMenu(bar, QStringLiteral("换肤"), u'S');
+    auto* skinGroup = new QActionGroup(skins);
+    skinGroup->setExclusive(true);
     int number = 0;
-    for (const QString& name : look::builtInSkinNames())
-        addItem(skins, name, [name] { look::chooseSkin(name); }, QChar(u'1' + number++));
+    for (const QString& name : look::builtInSkinNames()) {
+        QAction* item = addItem(
+            skins, name,
+            [name, skinGroup] {
+                if (look::chooseSkin(name))
+                    look::rememberSkin(name);
+                markSkinInForce(skinGroup);
+            },
+            QChar(u'1' + number++));
+        item->setCheckable(true);
+        skinGroup->addAction(item);
+    }
+    QObject::connect(skins, &QMenu::aboutToShow, skinGroup, [skinGroup] { markSkinInForce(skinGroup); });
 
     QMenu* about = addMenu(bar, QStringLiteral("关于"), u'H');
     addItem(about, QStringLiteral("作者信息"), [main] { look::openAuthorInfo(main); }, u'A');

@@ -8,6 +8,7 @@
 #include "gui/MessageBox.h"
 #include "gui/PictureBox.h"
 #include "gui/Text.h"
+#include "look/Choices.h"
 #include "look/Music.h"
 #include "look/RippleBanner.h"
 #include "look/Skins.h"
@@ -79,16 +80,9 @@ QString storeProblem(const QString& path, store::OpenFailure failure)
 
 } // namespace
 
-MainWindow::MainWindow(store::QuestionStore& store) : gui::Window(mainWindowDef), store_(store)
+MainWindow::MainWindow(store::QuestionStore& store)
+    : gui::Window(mainWindowDef), store_(store), storeRunDir_(gui::runDirectory()), storeKey_(store::storePassword())
 {
-    // Key derivation and reading the records, and bringing up the sound
-    // device, take longer than building the window: they run on threads of
-    // their own. The music's thread loads the sound libraries only once the
-    // window is on screen: the loader's lock and a second busy thread beside
-    // the window's would put off its first paint by a third on two cores.
-    openStoreInBackground();
-    look::startBackgroundMusic(firstPaint_.get_future().share());
-
     buildMainMenu(*this, store_);
 
     auto* banner = add<gui::PictureBox>(QStringLiteral("图片框1"), {0, 0, 800, 100}, look::bannerImage());
@@ -99,6 +93,11 @@ MainWindow::MainWindow(store::QuestionStore& store) : gui::Window(mainWindowDef)
     resultCount_ = add<QLabel>(QStringLiteral("结果计数"), {32, 418, 304, 24});
     detailBox_ = add<gui::MemoBox>(QStringLiteral("编辑框2"), {368, 157, 392, 256});
     add<gui::Hyperlink>(QStringLiteral("超级链接框1"), {592, 424, 136, 24}, QStringLiteral("点击访问作者网站！"), AuthorSite);
+
+    // The music's thread loads the sound libraries only once the window is
+    // on screen: the loader's lock and a second busy thread beside the
+    // window's would put off its first paint by a third on two cores.
+    look::setUpBackgroundMusic(look::rememberedMusicOn(), *musicButton_, firstPaint_.get_future().share());
 
     rippleTimer_ = new QTimer(this);
     rippleTimer_->setObjectName(QStringLiteral("时钟1"));
@@ -123,9 +122,11 @@ MainWindow::MainWindow(store::QuestionStore& store) : gui::Window(mainWindowDef)
         });
     }
 
-    connect(banner, &gui::PictureBox::mouseMoved, this, [banner](int x, int y) { look::rippleStir(*banner, x, y); });
-    connect(rippleTimer_, &QTimer::timeout, this, [banner] { look::rippleTick(*banner); });
-    connect(musicButton_, &QPushButton::clicked, this, [this] { look::toggleBackgroundMusic(*musicButton_); });
+    look::driveRipple(*banner, *rippleTimer_);
+    connect(musicButton_, &QPushButton::clicked, this, [this] {
+        look::toggleBackgroundMusic(*musicButton_);
+        look::rememberMusic(look::musicPlaying != 0);
+    });
     connect(keywordBox_, &QLineEdit::textChanged, this, &MainWindow::onKeywordChanged);
     connect(resultList_, &gui::ListBox::selectionChanged, this, &MainWindow::onSelectionChanged);
 }
@@ -145,8 +146,10 @@ MainWindow::~MainWindow()
 
 void MainWindow::openStoreInBackground()
 {
+    if (storeReady_ || storeOpening_.valid())
+        return;
     QPointer<MainWindow> self(this);
-    storeOpening_ = std::async(std::launch::async, [this, self, runDir = gui::runDirectory(), key = store::storePassword()] {
+    storeOpening_ = std::async(std::launch::async, [this, self, runDir = storeRunDir_, key = storeKey_] {
         // Behind the window in the queue for the processor: on a busy
         // machine the first paint must not wait for the key derivation.
         ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
@@ -170,6 +173,7 @@ void MainWindow::openStoreInBackground()
 
 void MainWindow::waitForStore()
 {
+    openStoreInBackground();
     if (storeOpening_.valid())
         storeOpening_.wait();
     onStoreOpened();
@@ -192,11 +196,11 @@ void MainWindow::onStoreOpened()
 
 void MainWindow::created()
 {
-    // The steps run in this order and none looks at another's outcome; the
-    // music and the store were set going when the window was built. The
-    // timer and the water go on just after the window is first drawn, so
-    // decoding the water's picture does not hold up the first paint.
-    look::applySkin(look::DefaultSkin);
+    // The steps run in this order and none looks at another's outcome. The
+    // music, the store, the timer and the water go on just after the window
+    // is first drawn, so loading their libraries and decoding the water's
+    // picture do not hold up the first paint.
+    look::applyStartSkin(look::rememberedSkin());
     waterWanted_ = true;
     setUpWater();
 }
@@ -206,10 +210,26 @@ void MainWindow::setUpWater()
     if (!waterWanted_ || !paintDone_ || waterUp_)
         return;
     waterUp_ = true;
-    // The timer's first tick comes from the event loop, after WaterInit.
+    // The timer's first tick comes from the event loop, after WaterInit; it
+    // finds the water calm and stops the timer until the mouse stirs it.
     rippleTimer_->start();
     look::initRipple();
     look::releaseRipplePicture();
+}
+
+void MainWindow::resetChoices()
+{
+    setStayOnTop(false);
+    const gui::Answer answer = gui::messageBox(
+        this, QStringLiteral("把皮肤和背景音乐恢复为初始设置（典雅银色，播放背景音乐）吗？"), QStringLiteral("重置设置"),
+        gui::Buttons::YesNo);
+    setStayOnTop(true);
+    if (answer != gui::Answer::Yes)
+        return;
+    look::forgetChoices();
+    look::applySkin(look::DefaultSkin);
+    if (look::musicPlaying == 0)
+        look::toggleBackgroundMusic(*musicButton_);
 }
 
 bool MainWindow::queryClose()
@@ -292,6 +312,7 @@ bool MainWindow::event(QEvent* event)
         QTimer::singleShot(0, this, [this] {
             firstPaint_.set_value();
             paintDone_ = true;
+            openStoreInBackground();
             setUpWater();
         });
     }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <future>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -25,9 +26,10 @@ namespace app {
 // The search window: banner, keyword box, result list with its count,
 // detail box, music button, author link and the menu bar.
 //
-// The store is opened on a thread of its own while the window is built and
-// shown; until it is ready the window does not touch it, and a keyword
-// typed meanwhile is searched the moment it is.
+// The store is opened on a thread of its own once the window has first been
+// drawn (sooner when a command needs it): the first paint does not wait for
+// SQLCipher and libcrypto to load. Until it is ready the window does not
+// touch it, and a keyword typed meanwhile is searched the moment it is.
 class MainWindow : public gui::Window {
     Q_OBJECT
 public:
@@ -44,6 +46,10 @@ public:
     // for tests.
     void waitForStore();
     bool storeReady() const { return storeReady_; }
+
+    // Command "重置设置": after asking, forgets the remembered skin and music
+    // choice and puts the first start's back (典雅银色, music on).
+    void resetChoices();
 
 protected:
     void created() override;
@@ -65,11 +71,15 @@ private:
     search::SearchIndex index_;
     // The words of the keyword as typed, marked in the detail box.
     QStringList keywordWords_;
+    // Taken as the window is built; the store opens with them later.
+    QString storeRunDir_;
+    std::string storeKey_;
     QString storePath_;
     // Keeps the user's copy from being replaced while it is open.
     CopyHold storeHold_;
     std::future<void> storeOpening_;
-    // Ready once the window has been drawn; the music waits for it.
+    // Ready once the window has been drawn; the music and the store wait
+    // for it.
     std::promise<void> firstPaint_;
     bool painted_ = false;
     // The water waits for both the created handler and the first paint.

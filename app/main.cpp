@@ -4,6 +4,7 @@
 #include "Startup.h"
 #include "StoreLocation.h"
 
+#include "gui/CaretRest.h"
 #include "gui/Window.h"
 #include "store/QuestionStore.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char* argv[])
         return 0;
 
     app::prepareApplication(application);
+    gui::CaretRest caretRest;
 
     store::QuestionStore store;
     auto* window = new app::MainWindow(store);

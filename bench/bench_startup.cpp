@@ -1,8 +1,8 @@
 // Start-up of the program against a bare Qt window with the same controls
 // (bare_window), run alternately so both see the same machine load: the
 // median time from starting the process to its first paint, the ratio of
-// the two, and the resident memory once the start has settled (store open,
-// music going; no browser window yet).
+// the two, and the resident memory at that first paint and once the start
+// has settled (store open, music going; no browser window yet).
 //
 //   bench_startup [runs] [settle-ms]
 //
@@ -31,6 +31,7 @@ namespace {
 
 struct Sample {
     double paintMs = -1;
+    long paintRssKb = -1;
     long rssKb = -1;
 };
 
@@ -99,8 +100,10 @@ Sample runOnce(const std::string& program, int settleMs)
                 break;
             seen.append(buffer, static_cast<std::size_t>(n));
         }
-        if (seen.find("painted\n") != std::string::npos)
+        if (seen.find("painted\n") != std::string::npos) {
             sample.paintMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            sample.paintRssKb = residentKb(pid);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
         sample.rssKb = residentKb(pid);
         stop(pid);
@@ -134,6 +137,7 @@ int main(int argc, char** argv)
         runOnce(program, 0);
 
     std::vector<double> paint[2];
+    std::vector<long> paintRss[2];
     std::vector<long> rss[2];
     for (int i = 0; i < runs; ++i)
         for (int p = 0; p < 2; ++p) {
@@ -143,14 +147,18 @@ int main(int argc, char** argv)
                 return 1;
             }
             paint[p].push_back(s.paintMs);
+            paintRss[p].push_back(s.paintRssKb);
             rss[p].push_back(s.rssKb);
         }
 
-    std::printf("%-12s %18s %18s\n", "", "first paint (ms)", "memory (MB)");
+    std::printf("%-12s %18s %26s %22s\n", "", "first paint (ms)", "memory at first paint (MiB)",
+                "settled memory (MiB)");
     for (int p = 0; p < 2; ++p)
-        std::printf("%-12s %18.1f %18.1f\n", names[p], median(paint[p]), median(rss[p]) / 1024.0);
+        std::printf("%-12s %18.1f %26.1f %22.1f\n", names[p], median(paint[p]), median(paintRss[p]) / 1024.0,
+                    median(rss[p]) / 1024.0);
     const double ratio = median(paint[1]) / median(paint[0]);
-    std::printf("ratio of medians: %.2f (target <= 1.25), program memory %.1f MB (target <= 48), %d runs each\n", ratio,
-                median(rss[1]) / 1024.0, runs);
+    std::printf("ratio of medians: %.2f (target <= 1.10), program memory at first paint %.1f MiB (target <= 41), "
+                "%d runs each\n",
+                ratio, median(paintRss[1]) / 1024.0, runs);
     return 0;
 }

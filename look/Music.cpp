@@ -179,16 +179,21 @@ public:
             shutDown();
     }
 
+    // A paused SDL device still wakes its thread for every buffer of
+    // silence, some twenty times a second; closing the device ends that
+    // thread, and the decoder keeps its place in the music for the resume.
     void pause() override
     {
-        if (device_)
-            libraries_->sdl.pauseAudioDevice(device_, 1);
+        if (device_) {
+            libraries_->sdl.closeAudioDevice(device_);
+            device_ = 0;
+        }
     }
 
     void resume() override
     {
-        if (device_)
-            libraries_->sdl.pauseAudioDevice(device_, 0);
+        if (decoder_ && !device_ && !openDevice())
+            shutDown();
     }
 
 private:
@@ -226,8 +231,15 @@ private:
         mpg.formatNone(decoder_);
         mpg.format(decoder_, rate, MPG123_STEREO, MPG123_ENC_SIGNED_16);
         repeatsLeft_ = repeatCount;
+        rate_ = static_cast<int>(rate);
+        return openDevice();
+    }
+
+    // A device fed from the decoder, sounding at once.
+    bool openDevice()
+    {
         SDL_AudioSpec wanted{};
-        wanted.freq = static_cast<int>(rate);
+        wanted.freq = rate_;
         wanted.format = AUDIO_S16SYS;
         wanted.channels = 2;
         wanted.samples = 2048;
@@ -298,6 +310,7 @@ private:
     bool audioUp_ = false;
     SDL_AudioDeviceID device_ = 0;
     mpg123_handle* decoder_ = nullptr;
+    int rate_ = 0;
     int repeatsLeft_ = 0;
 };
 
@@ -334,6 +347,13 @@ std::future<void>& musicStart()
     return start;
 }
 
+// Whether anything has asked the player to play yet; a resume before that
+// has nothing to resume.
+bool musicStarted = false;
+
+const QString PlayingCaption = QStringLiteral("关闭背景音乐");
+const QString PausedCaption = QStringLiteral("打开背景音乐");
+
 } // namespace
 
 void startBackgroundMusic(std::shared_future<void> notBefore)
@@ -349,7 +369,20 @@ void startBackgroundMusic(std::shared_future<void> notBefore)
         }
         playMp3(-1, path);
     });
+    musicStarted = true;
     musicPlaying = 1;
+}
+
+void setUpBackgroundMusic(bool on, QPushButton& button, std::shared_future<void> notBefore)
+{
+    if (on) {
+        startBackgroundMusic(std::move(notBefore));
+        button.setText(PlayingCaption);
+    } else {
+        button.setText(PausedCaption);
+        musicPlaying = 0;
+        musicStarted = false;
+    }
 }
 
 void waitForMusicStart()
@@ -363,11 +396,15 @@ void toggleBackgroundMusic(QPushButton& button)
     waitForMusicStart();
     if (musicPlaying != 0) {
         pauseMp3();
-        button.setText(QStringLiteral("打开背景音乐"));
+        button.setText(PausedCaption);
         musicPlaying = 0;
     } else {
-        resumeMp3();
-        button.setText(QStringLiteral("关闭背景音乐"));
+        // Started silent: the first click is the music's start.
+        if (musicStarted)
+            resumeMp3();
+        else
+            startBackgroundMusic();
+        button.setText(PlayingCaption);
         musicPlaying = 1;
     }
 }

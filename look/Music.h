@@ -38,6 +38,11 @@ void resumeMp3();
 // loading the sound libraries does not compete with drawing a window, and
 // does not start at all when `notBefore` is abandoned (a broken promise).
 void startBackgroundMusic(std::shared_future<void> notBefore = {});
+// Start-up with the student's remembered choice: `on` starts the music as
+// above and the button reads "关闭背景音乐"; otherwise nothing plays, the
+// button reads "打开背景音乐" as after a pause, musicPlaying is 0, and the
+// first click starts the music.
+void setUpBackgroundMusic(bool on, QPushButton& button, std::shared_future<void> notBefore = {});
 // Returns once the start above has reached the player (tests).
 void waitForMusicStart();
 // Click handler of 音乐控制按钮.

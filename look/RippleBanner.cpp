@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -102,9 +103,9 @@ QImage& ripplePicture()
 }
 
 // Fetches the box's drawing surface for one library call and releases it,
-// which repaints the box if the call drew.
+// which repaints the box if the call drew. Whether it drew.
 template <class Call>
-void drawInto(gui::PictureBox& box, Call call)
+bool drawInto(gui::PictureBox& box, Call call)
 {
     gui::PictureBox::Surface surface = box.acquireSurface();
     WaterSurface target{surface.width, surface.height, static_cast<int32_t>(surface.stride),
@@ -112,6 +113,7 @@ void drawInto(gui::PictureBox& box, Call call)
     call(&target);
     surface.drawn = target.drawn != 0;
     box.releaseSurface(surface);
+    return surface.drawn;
 }
 
 } // namespace
@@ -140,21 +142,35 @@ void releaseRipplePicture()
     ripplePicture() = QImage();
 }
 
-void rippleTick(gui::PictureBox& box)
+bool rippleTick(gui::PictureBox& box)
 {
     const Water& w = water();
     if (!w.timer)
-        return;
-    drawInto(box, [&](WaterSurface* surface) { w.timer(surface, 0, 0); });
+        return false;
+    return drawInto(box, [&](WaterSurface* surface) { w.timer(surface, 0, 0); });
 }
 
-void rippleStir(gui::PictureBox& box, int x, int y)
+bool rippleStir(gui::PictureBox& box, int x, int y)
 {
     const Water& w = water();
     if (!w.mouseAction)
-        return;
-    drawInto(box, [&](WaterSurface* surface) {
+        return false;
+    return drawInto(box, [&](WaterSurface* surface) {
         w.mouseAction(surface, 0, 0, x, y, StirRadius, StirDepth);
+    });
+}
+
+void driveRipple(gui::PictureBox& box, QTimer& timer)
+{
+    QObject::connect(&box, &gui::PictureBox::mouseMoved, &timer, [&box, &timer](int x, int y) {
+        // start() on a running timer would begin its interval again, and a
+        // mouse moved faster than the interval would hold the ripples still.
+        if (rippleStir(box, x, y) && !timer.isActive())
+            timer.start();
+    });
+    QObject::connect(&timer, &QTimer::timeout, &box, [&box, &timer] {
+        if (!rippleTick(box))
+            timer.stop();
     });
 }
 

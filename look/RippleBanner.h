@@ -6,6 +6,8 @@
 // they do nothing and the banner stays still.
 #include <QImage>
 
+class QTimer;
+
 namespace gui {
 class PictureBox;
 }
@@ -21,9 +23,17 @@ void initRipple();
 // Creation step 6.
 void releaseRipplePicture();
 
-// Tick of 时钟1: one step of the water, drawn into the box.
-void rippleTick(gui::PictureBox& box);
-// Mouse moved over the box, at (x, y) relative to its top-left corner.
-void rippleStir(gui::PictureBox& box, int x, int y);
+// Tick of 时钟1: one step of the water, drawn into the box. False when the
+// library drew nothing: the water is calm.
+bool rippleTick(gui::PictureBox& box);
+// Mouse moved over the box, at (x, y) relative to its top-left corner. True
+// when the library drew: the water moves.
+bool rippleStir(gui::PictureBox& box, int x, int y);
+
+// Feeds the box's mouse moves and the timer's ticks to the library, and
+// keeps the timer running only while the water moves: a tick that finds it
+// calm stops the timer, a stir that moves it starts the timer again. Ticking
+// calm water changes no pixel, so an idle window need not wake for it.
+void driveRipple(gui::PictureBox& box, QTimer& timer);
 
 } // namespace look

@@ -25,6 +25,20 @@ const QString& baseSheet()
     return sheet;
 }
 
+QString& loadedLast()
+{
+    static QString name;
+    return name;
+}
+
+// Closed on return, so a load that follows reads all of it.
+void writeSkinFile(const BuiltInSkin& skin)
+{
+    QFile file(skin.name);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(skin.data);
+}
+
 } // namespace
 
 QStringList builtInSkinNames()
@@ -39,36 +53,43 @@ BuiltInSkin builtInSkin(const QString& name)
     return {name, resource(QStringLiteral(":/skins/") + name)};
 }
 
-void applySkin(const BuiltInSkin& skin)
+bool applySkin(const BuiltInSkin& skin)
 {
-    {
-        QFile file(skin.name);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(skin.data);
-    } // closed, so the load below reads all of it
-    loadSkinFile(skin.name);
+    writeSkinFile(skin);
+    return loadSkinFile(skin.name);
 }
 
-void applySkin(const QString& name) { applySkin(builtInSkin(name)); }
+bool applySkin(const QString& name) { return applySkin(builtInSkin(name)); }
 
-void loadSkinFile(const QString& fileName)
+void applyStartSkin(const QString& chosen)
+{
+    const QString skin = builtInSkinNames().contains(chosen) ? chosen : DefaultSkin;
+    if (skin != DefaultSkin)
+        writeSkinFile(builtInSkin(DefaultSkin));
+    applySkin(skin);
+}
+
+bool loadSkinFile(const QString& fileName)
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     QFile file(fileName);
     if (!application || !file.open(QIODevice::ReadOnly))
-        return;
+        return false;
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return;
+        return false;
     application->setStyleSheet(baseSheet() + QLatin1Char('\n') + QString::fromUtf8(data));
+    loadedLast() = fileName;
+    return true;
 }
 
-void chooseSkin(const QString& name)
+QString skinInForce() { return loadedLast(); }
+
+bool chooseSkin(const QString& name)
 {
     if (name == DefaultSkin)
-        loadSkinFile(name);
-    else
-        applySkin(name);
+        return loadSkinFile(name);
+    return applySkin(name);
 }
 
 } // namespace look

@@ -22,16 +22,26 @@ BuiltInSkin builtInSkin(const QString& name);
 inline const QString DefaultSkin = QStringLiteral("典雅银色");
 
 // Writes the skin to its file in the working directory, then loads that
-// file. Neither outcome is examined.
-void applySkin(const BuiltInSkin& skin);
-void applySkin(const QString& name);
+// file. Whether it was loaded.
+bool applySkin(const BuiltInSkin& skin);
+bool applySkin(const QString& name);
+
+// Start-up: writes the default skin's file, which its menu item loads
+// later, and puts on the skin the student chose last.
+void applyStartSkin(const QString& chosen);
 
 // The skin engine: puts the style sheet in the named file on the whole
-// application. A file that cannot be read changes nothing and shows nothing.
-void loadSkinFile(const QString& fileName);
+// application. A file that cannot be read changes nothing and shows
+// nothing. Whether it was loaded.
+bool loadSkinFile(const QString& fileName);
+
+// The name of the file loaded last, which is the skin in force; empty
+// before the first.
+QString skinInForce();
 
 // Command of the skin menu items: the default skin is only loaded again
 // from the file start-up wrote; the others are written out and loaded.
-void chooseSkin(const QString& name);
+// Whether the skin is now in force.
+bool chooseSkin(const QString& name);
 
 } // namespace look

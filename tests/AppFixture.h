@@ -9,6 +9,7 @@
 #include "store/QuestionStore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -18,6 +19,7 @@
 struct AppFixture {
     QTemporaryDir runDir;
     QString previousDir;
+    bool ownDataDir = false;
     store::QuestionStore store;
     QPointer<app::MainWindow> main;
     std::vector<gui::MessageRequest> boxes;
@@ -36,6 +38,11 @@ struct AppFixture {
         if (prepare)
             prepare(runDir.path());
         gui::setRunDirectory(runDir.path());
+        // The user's data folder (remembered choices, practice progress):
+        // the fixture's own, unless the test chose one.
+        ownDataDir = !qEnvironmentVariableIsSet("QUORVEXA_DATA_DIR");
+        if (ownDataDir)
+            qputenv("QUORVEXA_DATA_DIR", QFile::encodeName(runDir.filePath(QStringLiteral("data"))));
         // Skin files go to the working directory; keep them in the temporary one.
         previousDir = QDir::currentPath();
         QDir::setCurrent(runDir.path());
@@ -56,6 +63,8 @@ struct AppFixture {
     {
         gui::setMessageHandler({});
         gui::setRunDirectory({});
+        if (ownDataDir)
+            qunsetenv("QUORVEXA_DATA_DIR");
         QDir::setCurrent(previousDir);
         if (main) {
             main->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -96,6 +96,8 @@ private Q_SLOTS:
 void MainWindowTest::windowAndControlsAsDesigned()
 {
     AppFixture f(sampleRecords());
+    auto* timer = f.main->findChild<QTimer*>(QStringLiteral("时钟1"));
+    QSignalSpy ticks(timer, &QTimer::timeout);
     QCOMPARE(f.main->windowTitle(), QStringLiteral("Quorvexa"));
     QCOMPARE(f.main->objectName(), QStringLiteral("MainWindow"));
     QVERIFY(f.main->stayOnTop());
@@ -140,9 +142,10 @@ void MainWindowTest::windowAndControlsAsDesigned()
     QCOMPARE(f.control<QLabel>("标签1")->text(), QStringLiteral("在此输入题目关键字："));
     QCOMPARE(f.control<QPushButton>("音乐控制按钮")->text(), QStringLiteral("关闭背景音乐"));
     QVERIFY(f.control<QLabel>("超级链接框1")->text().contains(QStringLiteral("点击访问作者网站！")));
-    auto* timer = f.main->findChild<QTimer*>(QStringLiteral("时钟1"));
     QCOMPARE(timer->interval(), 5);
-    QTRY_VERIFY(timer->isActive()); // once the window has been drawn
+    // It ticks once the window has been drawn, and stops on calm water.
+    QTRY_VERIFY(!ticks.isEmpty());
+    QTRY_VERIFY(!timer->isActive());
 
     auto* detail = f.control<gui::MemoBox>("编辑框2");
     QVERIFY(detail->isReadOnly());
@@ -561,6 +564,8 @@ void MainWindowTest::menuTree()
     // The whole tree at once: menu, then each item's caption as shown (with
     // its access key), objectName and shortcut.
     const QStringList expected = {
+        QStringLiteral("文件(&F) | 重置设置(&R) 重置设置"),
+        QStringLiteral("文件(&F) |"),
         QStringLiteral("文件(&F) | 退出(&X) 退出 Ctrl+Q"),
         QStringLiteral("编辑(&E) | 扩展题库(&A) 扩展题库 Ctrl+N"),
         QStringLiteral("编辑(&E) | 扩展管理(&M) 扩展管理 Ctrl+M"),
@@ -586,7 +591,8 @@ void MainWindowTest::menuTree()
             tree << QStringLiteral("%1 | %2 %3 %4").arg(menu->text(), item->text(), item->objectName(),
                                                         item->shortcut().toString()).trimmed();
             QVERIFY(item->isEnabled());
-            QVERIFY(!item->isCheckable());
+            // The skins carry a check mark on the one in use.
+            QCOMPARE(item->isCheckable(), menu->menu()->objectName() == QStringLiteral("换肤"));
             if (item->shortcut().isEmpty())
                 continue;
             // The keyword box does not keep the shortcut for itself.

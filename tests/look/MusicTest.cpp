@@ -124,6 +124,7 @@ private Q_SLOTS:
     void startPlaysTheRunDirectorysFileForever();
     void pauseRightAfterTheStartComesAfterThePlay();
     void toggleCallsPlayerThenCaptionThenFlag();
+    void silentStartWaitsForTheFirstClick();
     void anyNonZeroFlagCountsAsPlaying();
     void noSoundDeviceIsNoMusicAndNoFuss_data();
     void noSoundDeviceIsNoMusicAndNoFuss();
@@ -173,7 +174,11 @@ void MusicTest::toggleCallsPlayerThenCaptionThenFlag()
     QPushButton button(PlayingCaption);
     RecordingPlayer player(&button);
     look::setMp3Player(&player);
-    look::musicPlaying = 1;
+    QTemporaryDir runDir;
+    gui::setRunDirectory(runDir.path());
+    look::startBackgroundMusic();
+    look::waitForMusicStart();
+    player.calls.clear();
 
     look::toggleBackgroundMusic(button);
     QCOMPARE(button.text(), PausedCaption);
@@ -190,6 +195,44 @@ void MusicTest::toggleCallsPlayerThenCaptionThenFlag()
         QStringLiteral("pause [%1 1]").arg(PlayingCaption),
     };
     QCOMPARE(player.calls, expected);
+}
+
+void MusicTest::silentStartWaitsForTheFirstClick()
+{
+    QPushButton button(PlayingCaption);
+    RecordingPlayer player(&button);
+    look::setMp3Player(&player);
+    QTemporaryDir runDir;
+    gui::setRunDirectory(runDir.path());
+    // Even after music in this process before: this start is silent.
+    look::startBackgroundMusic();
+    look::waitForMusicStart();
+    player.calls.clear();
+
+    look::setUpBackgroundMusic(false, button);
+    look::waitForMusicStart();
+    QCOMPARE(button.text(), PausedCaption);
+    QCOMPARE(look::musicPlaying, 0);
+    QCOMPARE(player.calls, QStringList());
+
+    // The first click is the start, from the beginning; then as ever.
+    look::toggleBackgroundMusic(button);
+    QCOMPARE(button.text(), PlayingCaption);
+    QCOMPARE(look::musicPlaying, 1);
+    look::toggleBackgroundMusic(button);
+    look::toggleBackgroundMusic(button);
+    const QStringList expected{
+        QStringLiteral("play -1 %1/music/Nimbrela.mp3").arg(runDir.path()),
+        QStringLiteral("pause [%1 1]").arg(PlayingCaption),
+        QStringLiteral("resume [%1 0]").arg(PausedCaption),
+    };
+    QCOMPARE(player.calls, expected);
+
+    look::setUpBackgroundMusic(true, button);
+    look::waitForMusicStart();
+    QCOMPARE(button.text(), PlayingCaption);
+    QCOMPARE(look::musicPlaying, 1);
+    QCOMPARE(player.calls.size(), 4);
 }
 
 void MusicTest::anyNonZeroFlagCountsAsPlaying()
@@ -323,19 +366,22 @@ void MusicTest::realPlaybackPausesAndResumes()
     QVERIFY(handlerIsDefault(SIGTERM));
 
     QTRY_VERIFY_WITH_TIMEOUT(output.soundIn(0, output.size()), 10000);
+    const int threadsPlaying = threadCount();
+    QVERIFY(threadsPlaying > threadsBeforeMusic);
 
+    // Paused, the device goes with its thread: nothing wakes to feed it
+    // silence, and nothing more reaches the output.
     look::toggleBackgroundMusic(button);
-    // What the mixer had already produced may still be on its way to the
-    // file; after that, only silence.
-    const qint64 settled = output.size() + BytesPerSecond / 2;
-    const qint64 end = settled + BytesPerSecond / 2;
-    QTRY_VERIFY_WITH_TIMEOUT(output.size() >= end, 10000);
-    QVERIFY2(!output.soundIn(settled, end), "samples kept flowing while paused");
+    QTRY_COMPARE(threadCount(), threadsBeforeMusic);
+    const qint64 pausedAt = output.size();
+    QTest::qWait(300);
+    QCOMPARE(output.size(), pausedAt);
     QVERIFY2(mapped(QStringLiteral("libSDL2-2.0.so")) && mapped(QStringLiteral("libmpg123.so")), "unloaded while paused");
 
+    // Resumed, the music goes on (the disk driver starts its file afresh).
     look::toggleBackgroundMusic(button);
-    const qint64 resumedAt = output.size();
-    QTRY_VERIFY_WITH_TIMEOUT(output.soundIn(resumedAt, output.size()), 10000);
+    QCOMPARE(threadCount(), threadsPlaying);
+    QTRY_VERIFY_WITH_TIMEOUT(output.size() > 0 && output.soundIn(0, output.size()), 10000);
 
     // A play that cannot sound stops the music and shuts SDL down, its
     // threads with it; the next play brings it all back.

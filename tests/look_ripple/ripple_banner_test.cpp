@@ -3,6 +3,7 @@
 
 #include <QImageReader>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -91,6 +92,33 @@ private Q_SLOTS:
         QVERIFY(banner.box.shown() != stirred);
         settle(banner.box);
         QCOMPARE(banner.box.shown(), still);
+    }
+
+    void timerStopsOnceCalmAndAStirStartsIt()
+    {
+        Banner banner;
+        QVERIFY(banner.showWatched());
+        QTimer timer;
+        timer.setInterval(5);
+        look::driveRipple(banner.box, timer);
+        moveMouse(banner.box, 300, 40);
+        QVERIFY(timer.isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!timer.isActive(), 20000);
+        // Stopped on calm water showing the banner itself, as a ticking
+        // timer would go on showing it.
+        QCOMPARE(banner.box.shown(), rgb32(look::bannerImage()));
+        deliverPendingEvents();
+        const int paints = banner.paints.count;
+        QTest::qWait(50);
+        QCOMPARE(banner.paints.count, paints);
+
+        moveMouse(banner.box, 500, 60);
+        QVERIFY(timer.isActive());
+        QVERIFY(banner.box.shown() != rgb32(look::bannerImage()));
+        // A move beyond the banner stirs nothing and starts nothing.
+        QTRY_VERIFY_WITH_TIMEOUT(!timer.isActive(), 20000);
+        moveMouse(banner.box, 900, 300);
+        QVERIFY(!timer.isActive());
     }
 
     void stirWithAButtonHeldRipplesToo()

@@ -4,12 +4,21 @@
 #include "support.h"
 
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
 const FakeWaterCall& lastCall()
 {
     return fakeWaterCalls()[fakeWaterCallCount() - 1];
+}
+
+int ticksSince(int from)
+{
+    int ticks = 0;
+    for (int i = from; i < fakeWaterCallCount(); ++i)
+        ticks += fakeWaterCalls()[i].kind == FakeWaterTimer;
+    return ticks;
 }
 
 } // namespace
@@ -114,6 +123,45 @@ private Q_SLOTS:
         fakeWaterDrawOnTick(1);
         look::rippleTick(banner.box);
         QTRY_VERIFY(banner.paints.count > 0);
+    }
+
+    void timerTicksOnlyWhileTheWaterMoves()
+    {
+        Banner banner;
+        QTimer timer;
+        timer.setInterval(5);
+        look::driveRipple(banner.box, timer);
+
+        // Calm water: the first tick draws nothing and is the last one.
+        fakeWaterDrawOnTick(0);
+        int from = fakeWaterCallCount();
+        timer.start();
+        QTRY_VERIFY(!timer.isActive());
+        QCOMPARE(ticksSince(from), 1);
+        QTest::qWait(50);
+        QCOMPARE(ticksSince(from), 1);
+
+        // A stir starts the ticks again; they go on while the library draws.
+        fakeWaterDrawOnTick(1);
+        from = fakeWaterCallCount();
+        moveMouse(banner.box, 400, 50);
+        QVERIFY(timer.isActive());
+        QCOMPARE(timer.interval(), 5);
+        QTRY_VERIFY(ticksSince(from) >= 5);
+        QVERIFY(timer.isActive());
+
+        // Moves while it runs leave its rhythm alone: a restarted interval
+        // would hold the ripples still under a quick mouse.
+        const int id = timer.timerId();
+        moveMouse(banner.box, 401, 50);
+        QCOMPARE(timer.timerId(), id);
+
+        fakeWaterDrawOnTick(0);
+        QTRY_VERIFY(!timer.isActive());
+        from = fakeWaterCallCount();
+        QTest::qWait(50);
+        QCOMPARE(ticksSince(from), 0);
+        fakeWaterDrawOnTick(1);
     }
 };
 

@@ -1,0 +1,29 @@
+#pragma once
+// What the program keeps of the student's own choices between runs: the
+// skin and whether the background music plays. Kept with QSettings in an
+// INI file in the data folder. A missing, unreadable or damaged file gives
+// the first start's choices (典雅银色, music on); a file that cannot be
+// written loses the choice and nothing else.
+#include <QString>
+
+namespace look {
+
+// The folder of the user's own files: QUORVEXA_DATA_DIR when set, else
+// quorvexa in the XDG data folder.
+QString dataFolder();
+// The settings file in it.
+QString choicesFile();
+
+// The skin to start with: the last one chosen, or the default skin (also
+// for a name that is not, or no longer, a built-in skin).
+QString rememberedSkin();
+void rememberSkin(const QString& name);
+
+// Whether the music plays at start: true unless the student turned it off.
+bool rememberedMusicOn();
+void rememberMusic(bool on);
+
+// Forgets both; the next start is a first start again.
+void forgetChoices();
+
+} // namespace look
