@@ -151,11 +151,17 @@ void BM_StartAll(benchmark::State& state)
     const int all = static_cast<int>(data.bank().questions().size());
     window->findChild<QComboBox*>(QStringLiteral("顺序"))->setCurrentIndex(static_cast<int>(state.range(0)));
     auto* start = window->findChild<QPushButton*>(QStringLiteral("开始"));
+    auto* page = window->findChild<QWidget*>(QStringLiteral("答题页"));
     for (auto _ : state) {
         start->click();
         QApplication::processEvents();
         state.PauseTiming();
-        window->findChild<QPushButton*>(QStringLiteral("结束练习"))->click();
+        if (!page->isVisible()) {
+            state.ResumeTiming();
+            state.SkipWithError("the click did not start a session");
+            break;
+        }
+        page->findChild<QPushButton*>(QStringLiteral("结束练习"))->click();
         window->showPage(PracticePage::Start);
         state.ResumeTiming();
     }
@@ -174,24 +180,28 @@ void BM_Answer(benchmark::State& state)
         return;
     const int all = static_cast<int>(data.bank().questions().size());
     window->findChild<QPushButton*>(QStringLiteral("开始"))->click();
+    // The page's own buttons: the exam page has some of the same names.
     auto* page = window->findChild<QWidget*>(QStringLiteral("答题页"));
     auto* option = page->findChild<QPushButton*>(QStringLiteral("选项B"));
+    auto* next = page->findChild<QPushButton*>(QStringLiteral("下一题"));
     int answered = 0;
     for (auto _ : state) {
         option->click();
         QApplication::processEvents();
         state.PauseTiming();
         if (++answered == all) {
-            window->findChild<QPushButton*>(QStringLiteral("结束练习"))->click();
+            page->findChild<QPushButton*>(QStringLiteral("结束练习"))->click();
             window->showPage(PracticePage::Start);
             window->findChild<QPushButton*>(QStringLiteral("开始"))->click();
             answered = 0;
         } else {
-            window->findChild<QPushButton*>(QStringLiteral("下一题"))->click();
+            next->click();
         }
         QApplication::processEvents();
         state.ResumeTiming();
     }
+    if (data.progress().answerCount() != static_cast<std::int64_t>(state.iterations()))
+        state.SkipWithError("the clicks did not answer");
     closeWindow(window);
 }
 BENCHMARK(BM_Answer)->Unit(benchmark::kMillisecond);

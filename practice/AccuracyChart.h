@@ -2,6 +2,7 @@
 // Accuracy per topic as horizontal bars, painted by hand: a label, a bar
 // for the share of right answers, the percentage. Colours come from the skin.
 #include <QColor>
+#include <QPainter>
 #include <QString>
 #include <QWidget>
 
@@ -25,6 +26,8 @@ public:
 
     void setRows(std::vector<ChartRow> rows);
     const std::vector<ChartRow>& rows() const { return rows_; }
+    // Rows flow down the first column, then the next.
+    void setColumns(int columns);
 
     QColor barColor() const { return barColor_; }
     void setBarColor(const QColor& c) { barColor_ = c; update(); }
@@ -41,8 +44,11 @@ protected:
 
 private:
     int rowHeight() const;
+    int rowsPerColumn() const;
+    void paintColumn(QPainter& painter, const QRect& area, std::size_t first, std::size_t end) const;
 
     std::vector<ChartRow> rows_;
+    int columns_ = 1;
     QColor barColor_{0x3d, 0x7e, 0xdb};
     QColor trackColor_{0xdd, 0xe1, 0xe7};
     QColor textColor_{0x20, 0x20, 0x20};

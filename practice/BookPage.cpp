@@ -1,7 +1,7 @@
 #include "BookPage.h"
 
 #include "PageParts.h"
-#include "QuestionView.h"
+#include "QuestionDetail.h"
 #include "TopicNames.h"
 #include "gui/Text.h"
 
@@ -40,18 +40,9 @@ BookPage::BookPage(QWidget* parent) : QWidget(parent)
     list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int c = 1; c < 4; ++c)
         list_->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
-    auto* detail = new QWidget(splitter);
-    view_ = new QuestionView(detail);
-    favourite_ = makeButton(QStringLiteral("收藏"), QStringLiteral("收藏"), detail);
-    remove_ = makeButton(QStringLiteral("移出错题本"), QStringLiteral("移出错题本"), detail);
-    auto* detailLayout = new QVBoxLayout(detail);
-    detailLayout->setContentsMargins(0, 0, 0, 0);
-    detailLayout->addWidget(view_, 1);
-    auto* detailRow = new QHBoxLayout;
-    detailRow->addStretch();
-    detailRow->addWidget(favourite_);
-    detailRow->addWidget(remove_);
-    detailLayout->addLayout(detailRow);
+    detail_ = new QuestionDetail(splitter);
+    remove_ = makeButton(QStringLiteral("移出错题本"), QStringLiteral("移出错题本"), detail_);
+    detail_->addButton(remove_);
     splitter->setSizes({140, 360});
 
     reviewDue_ = makeButton(QStringLiteral("今日待复习"), QStringLiteral("今日待复习"), this);
@@ -72,10 +63,7 @@ BookPage::BookPage(QWidget* parent) : QWidget(parent)
 
     connect(topic_, &QComboBox::currentIndexChanged, this, &BookPage::fill);
     connect(list_, &QTreeWidget::currentItemChanged, this, &BookPage::showSelected);
-    connect(favourite_, &QPushButton::clicked, this, [this] {
-        if (const Question* q = selected())
-            Q_EMIT favouriteToggled(*q);
-    });
+    connect(detail_, &QuestionDetail::favouriteToggled, this, &BookPage::favouriteToggled);
     connect(remove_, &QPushButton::clicked, this, [this] {
         if (const Question* q = selected())
             Q_EMIT removeRequested(*q);
@@ -96,7 +84,7 @@ void BookPage::showBook(std::vector<BookRow> rows, std::int64_t now, const Favou
 {
     rows_ = std::move(rows);
     now_ = now;
-    favourites_ = favourites;
+    detail_->setFavourites(favourites);
 
     // The filter lists the topics the book holds, each with its count.
     const int wanted = topicFilter();
@@ -168,33 +156,18 @@ void BookPage::fill()
 
 void BookPage::showSelected()
 {
-    const Question* q = selected();
-    if (q)
-        view_->showQuestion(*q, std::nullopt, Reveal::Answer);
-    else
-        view_->clear();
-    favourite_->setEnabled(q != nullptr);
-    remove_->setEnabled(q != nullptr);
-    favourite_->setText(q && favourites_.contains(q->id) ? QStringLiteral("取消收藏") : QStringLiteral("收藏"));
+    detail_->showQuestion(selected(), std::nullopt);
+    remove_->setEnabled(selected() != nullptr);
 }
 
-void BookPage::setFavourite(const std::string& id, bool on)
-{
-    if (on)
-        favourites_.insert(id);
-    else
-        favourites_.erase(id);
-    showSelected();
-}
+void BookPage::setFavourite(const std::string& id, bool on) { detail_->setFavourite(id, on); }
 
 void BookPage::keyPressEvent(QKeyEvent* event)
 {
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
     const Question* q = selected();
-    if (q && mods == Qt::NoModifier && event->key() == Qt::Key_F) {
-        Q_EMIT favouriteToggled(*q);
-        return;
-    }
+    if (mods == Qt::NoModifier && event->key() == Qt::Key_F)
+        return detail_->toggleFavourite();
     if (q && mods == Qt::NoModifier && event->key() == Qt::Key_Delete) {
         Q_EMIT removeRequested(*q);
         return;

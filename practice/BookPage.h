@@ -19,7 +19,7 @@ class QTreeWidget;
 
 namespace practice {
 
-class QuestionView;
+class QuestionDetail;
 
 // The topic filter's value for every topic.
 inline constexpr int AllTopics = -1;
@@ -51,13 +51,11 @@ private:
 
     std::vector<BookRow> rows_;
     std::int64_t now_ = 0;
-    Favourites favourites_;
 
     QLabel* summary_;
     QComboBox* topic_;
     QTreeWidget* list_;
-    QuestionView* view_;
-    QPushButton* favourite_;
+    QuestionDetail* detail_;
     QPushButton* remove_;
     QPushButton* reviewDue_;
     QPushButton* reviewAll_;

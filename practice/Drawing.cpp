@@ -89,22 +89,42 @@ std::vector<Question> draw(const std::vector<const Question*>& pool, int count, 
     return copies;
 }
 
-std::vector<Question> drawExam(const Bank& bank, std::mt19937_64& rng, int total)
+namespace {
+
+struct Kinds {
+    std::vector<const Question*> singles;
+    std::vector<const Question*> trueFalse;
+};
+
+Kinds kindsOf(const Bank& bank)
 {
     const ScopeSources none;
-    const auto singles = scopeQuestions(bank, {}, TypeFilter::SingleChoice, none);
-    const auto trueFalse = scopeQuestions(bank, {}, TypeFilter::TrueFalse, none);
-    const std::size_t all = singles.size() + trueFalse.size();
+    return {scopeQuestions(bank, {}, TypeFilter::SingleChoice, none), scopeQuestions(bank, {}, TypeFilter::TrueFalse, none)};
+}
+
+ExamMix mixOf(const Kinds& kinds, int total)
+{
+    const std::size_t all = kinds.singles.size() + kinds.trueFalse.size();
     if (all == 0 || total <= 0)
         return {};
     total = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(total), all));
-    int wantTrueFalse = static_cast<int>(std::lround(static_cast<double>(total) * static_cast<double>(trueFalse.size())
-                                                     / static_cast<double>(all)));
-    // A bank short of one kind fills the paper up with the other.
-    wantTrueFalse = std::min(wantTrueFalse, static_cast<int>(trueFalse.size()));
-    wantTrueFalse = std::max(wantTrueFalse, total - static_cast<int>(singles.size()));
-    auto paper = draw(singles, total - wantTrueFalse, Order::Random, rng);
-    auto tf = draw(trueFalse, wantTrueFalse, Order::Random, rng);
+    int trueFalse = static_cast<int>(std::lround(static_cast<double>(total)
+                                                 * static_cast<double>(kinds.trueFalse.size()) / static_cast<double>(all)));
+    trueFalse = std::min(trueFalse, static_cast<int>(kinds.trueFalse.size()));
+    trueFalse = std::max(trueFalse, total - static_cast<int>(kinds.singles.size()));
+    return {total - trueFalse, trueFalse};
+}
+
+} // namespace
+
+ExamMix examMix(const Bank& bank, int total) { return mixOf(kindsOf(bank), total); }
+
+std::vector<Question> drawExam(const Bank& bank, std::mt19937_64& rng, int total)
+{
+    const Kinds kinds = kindsOf(bank);
+    const ExamMix mix = mixOf(kinds, total);
+    auto paper = draw(kinds.singles, mix.singleChoice, Order::Random, rng);
+    auto tf = draw(kinds.trueFalse, mix.trueFalse, Order::Random, rng);
     paper.insert(paper.end(), std::make_move_iterator(tf.begin()), std::make_move_iterator(tf.end()));
     return paper;
 }

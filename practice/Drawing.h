@@ -44,8 +44,16 @@ std::vector<Question> draw(const std::vector<const Question*>& pool, int count, 
 
 inline constexpr int ExamQuestionCount = 50;
 
+struct ExamMix {
+    int singleChoice = 0;
+    int trueFalse = 0;
+};
+// How many of each kind a paper of `total` questions holds: the bank's
+// proportion, a kind the bank is short of filled up with the other.
+ExamMix examMix(const Bank& bank, int total);
+
 // An exam paper: `total` questions at random from the whole bank, single
-// choice and true/false in the bank's proportion, single choice first.
+// choice and true/false as examMix says, single choice first.
 std::vector<Question> drawExam(const Bank& bank, std::mt19937_64& rng, int total = ExamQuestionCount);
 
 } // namespace practice

@@ -27,24 +27,45 @@ std::chrono::seconds Countdown::remaining() const
 bool Countdown::expired() const { return clock_.steadyNow() - start_ >= length_; }
 
 MockExam::MockExam(std::vector<Question> paper, const Clock& clock, std::chrono::seconds length)
-    : session_(std::move(paper), SessionMode::Exam), countdown_(clock, length)
+    : session_(std::move(paper), SessionMode::Exam), countdown_(clock, length), marks_(session_.questions().size())
 {
 }
 
 bool MockExam::tick()
 {
-    if (handedIn() || !countdown_.expired())
+    return countdown_.expired() && handIn();
+}
+
+bool MockExam::handIn()
+{
+    if (handedIn())
         return false;
-    handIn();
+    used_ = countdown_.elapsed();
+    session_.finish();
     return true;
 }
 
-void MockExam::handIn()
+bool MockExam::inFinalMinutes() const { return !handedIn() && countdown_.remaining() <= FinalMinutes; }
+
+bool MockExam::takeFinalMinutesWarning()
 {
-    if (handedIn())
-        return;
-    used_ = countdown_.elapsed();
-    session_.finish();
+    if (warned_ || !inFinalMinutes())
+        return false;
+    warned_ = true;
+    return true;
+}
+
+void MockExam::toggleMark(int i)
+{
+    if (!handedIn() && i >= 0 && i < session_.size())
+        marks_[static_cast<std::size_t>(i)] = !marks_[static_cast<std::size_t>(i)];
+}
+
+int MockExam::markedCount() const { return static_cast<int>(std::count(marks_.begin(), marks_.end(), true)); }
+
+int examScore(int correct, int total)
+{
+    return total > 0 ? (200 * correct + total) / (2 * total) : 0;
 }
 
 std::chrono::seconds MockExam::timeUsed() const { return handedIn() ? used_ : countdown_.elapsed(); }

@@ -1,13 +1,28 @@
 #pragma once
-// A timed exam paper: the session, its countdown and the hand-in.
+// A timed exam paper: the session, its countdown, the questions marked to
+// come back to, and the one hand-in.
 #include "Clock.h"
+#include "Drawing.h"
 #include "Session.h"
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 namespace practice {
 
 inline constexpr std::chrono::minutes ExamDuration{45};
+inline constexpr int DefaultPassMark = 60;
+// The last minutes, in which the clock turns red and the student is told.
+inline constexpr std::chrono::minutes FinalMinutes{5};
+
+// What the exam's start page sets.
+struct ExamSettings {
+    int questions = ExamQuestionCount;
+    std::chrono::minutes length = ExamDuration;
+    int passMark = DefaultPassMark; // out of 100
+    friend bool operator==(const ExamSettings&, const ExamSettings&) = default;
+};
 
 class Countdown {
 public:
@@ -36,16 +51,33 @@ public:
     // Call often: hands the paper in once time is out. True on the call
     // that handed it in.
     bool tick();
-    void handIn();
+    // True on the one call that hands the paper in; any later call, from
+    // whatever path, changes nothing and says false.
+    bool handIn();
     bool handedIn() const { return session_.finished(); }
     // Frozen at the hand-in; never more than the exam's length.
     std::chrono::seconds timeUsed() const;
+
+    bool inFinalMinutes() const;
+    // True once: the first call within the final minutes.
+    bool takeFinalMinutesWarning();
+
+    bool marked(int i) const { return marks_.at(static_cast<std::size_t>(i)); }
+    // Nothing after the hand-in.
+    void toggleMark(int i);
+    int markedCount() const;
 
 private:
     Session session_;
     Countdown countdown_;
     std::chrono::seconds used_{0};
+    std::vector<bool> marks_;
+    bool warned_ = false;
 };
+
+// The score out of 100: right answers of all questions, unanswered ones
+// included, rounded half up.
+int examScore(int correct, int total);
 
 // "mm:ss"
 std::string formatMinutes(std::chrono::seconds s);

@@ -25,6 +25,16 @@ QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent)
     return l;
 }
 
+QLabel* makeHeading(const QString& name, int pixelSize, QWidget* parent)
+{
+    QLabel* l = makeLabel(name, {}, parent);
+    QFont font = l->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    l->setFont(font);
+    return l;
+}
+
 QScrollArea* clearScrollArea(const QString& name, QWidget* content, QWidget* parent)
 {
     auto* area = new QScrollArea(parent);
@@ -78,6 +88,19 @@ QString reviewNote(const ReviewResult& result)
     }
     return {};
 }
+
+std::vector<ChartRow> topicRows(const std::map<int, TopicTally>& perTopic)
+{
+    std::vector<ChartRow> rows;
+    for (const auto& [topic, tally] : perTopic)
+        if (topic != 0)
+            rows.push_back({shortTopicName(topic), tally.answered, tally.correct});
+    if (const auto own = perTopic.find(0); own != perTopic.end())
+        rows.push_back({shortTopicName(0), own->second.answered, own->second.correct});
+    return rows;
+}
+
+QString favouriteText(bool on) { return on ? QStringLiteral("取消收藏") : QStringLiteral("收藏"); }
 
 QString letter(int option) { return QString(QLatin1Char(optionLetter(option))); }
 

@@ -1,8 +1,13 @@
 #pragma once
 // Small helpers the practice pages share: named controls, topic names,
 // option texts and the skin properties that colour an answer.
+#include "AccuracyChart.h"
 #include "Question.h"
 #include "Review.h"
+#include "Session.h"
+
+#include <map>
+#include <vector>
 
 #include <QString>
 #include <QVariant>
@@ -17,6 +22,9 @@ namespace practice {
 QPushButton* makeButton(const QString& name, const QString& text, QWidget* parent);
 QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent);
 
+// A bold label in a larger size, for scores and headings.
+QLabel* makeHeading(const QString& name, int pixelSize, QWidget* parent);
+
 // A frameless scroll area around `content` that lets the page's own
 // background show through.
 QScrollArea* clearScrollArea(const QString& name, QWidget* content, QWidget* parent);
@@ -30,6 +38,12 @@ QString shortTopicName(int topic);
 
 // What an answer did to the wrong-answer book, said after the feedback.
 QString reviewNote(const ReviewResult& result);
+
+// Chart rows per topic: the topics in order, the user's own last.
+std::vector<ChartRow> topicRows(const std::map<int, TopicTally>& perTopic);
+
+// The 收藏 button's text: what a click will do.
+QString favouriteText(bool on);
 
 QString letter(int option);
 // "A. text"

@@ -1,5 +1,6 @@
-// The running session: starting it from a page, answering, moving through
-// it, the exam's clock and hand-in, and its end on the summary.
+// The start page and practice sessions: what a scope holds, starting a
+// session, answering, moving through it, and its end on the summary; the
+// wrong-answer book's page.
 #include "PracticeWindow.h"
 
 #include "BookPage.h"
@@ -12,9 +13,61 @@
 
 #include <QLabel>
 #include <QStackedWidget>
-#include <QTimer>
 
 namespace practice {
+
+std::vector<const Question*> PracticeWindow::pool(const Scope& scope, TypeFilter type, std::string* keyword)
+{
+    ScopeSources sources;
+    sources.now = data_.clock().wallSeconds();
+    if (scope.kind == ScopeKind::BookDue || scope.kind == ScopeKind::BookAll)
+        sources.book = data_.progress().book();
+    if (scope.kind == ScopeKind::Favourites)
+        sources.favourites = data_.progress().favourites();
+    if (scope.kind == ScopeKind::SearchResults && searchResults_) {
+        SearchListing listing = searchResults_();
+        sources.searchResults = std::move(listing.records);
+        if (keyword)
+            *keyword = std::move(listing.keyword);
+    }
+    return scopeQuestions(data_.bank(), scope, type, sources);
+}
+
+void PracticeWindow::refreshStart()
+{
+    startPage_->setToday(data_.today());
+    startPage_->setFavouriteCount(static_cast<int>(pool({ScopeKind::Favourites}, TypeFilter::All).size()));
+    updateScope();
+}
+
+void PracticeWindow::updateScope()
+{
+    std::string keyword;
+    const auto questions = pool(startPage_->scope(), startPage_->type(), &keyword);
+    const std::string key = resumeKey(startPage_->scope(), startPage_->type(), keyword);
+    const int resumeAt = key.empty() ? 0 : resumeStart(questions, data_.progress().resumePoint(key));
+    startPage_->setPool(static_cast<int>(questions.size()), resumeAt);
+}
+
+void PracticeWindow::showBook()
+{
+    Progress& progress = data_.progress();
+    bookPage_->showBook(bookRows(data_.bank(), progress.book(), progress.tallies()), data_.clock().wallSeconds(),
+                        progress.favourites());
+}
+
+void PracticeWindow::removeFromBook(const Question& q)
+{
+    const std::string id = q.id;
+    if (ask(QStringLiteral("把这道题移出错题本？以后再答错，它会重新记进来。"), QStringLiteral("错题本"),
+            QStringLiteral("移出"), QStringLiteral("保留"), gui::Answer::Yes)
+        != gui::Answer::Yes)
+        return;
+    if (!data_.progress().removeFromBook(id))
+        noteFailedWrite();
+    showBook();
+    Q_EMIT progressRecorded();
+}
 
 void PracticeWindow::startFromStartPage(bool resume)
 {
@@ -45,8 +98,6 @@ void PracticeWindow::startFromBook(ScopeKind kind, int topic)
 
 void PracticeWindow::startSession(std::vector<Question> questions, std::string resumeKey, int resumeOffset)
 {
-    exam_.reset();
-    examTimer_->stop();
     resumeKey_ = std::move(resumeKey);
     resumeOffset_ = resumeOffset;
     session_.emplace(std::move(questions), SessionMode::Practice);
@@ -54,27 +105,11 @@ void PracticeWindow::startSession(std::vector<Question> questions, std::string r
     showPageWidget(questionPage_);
 }
 
-void PracticeWindow::startExam()
-{
-    auto paper = drawExam(data_.bank(), rng_);
-    if (paper.empty())
-        return;
-    session_.reset();
-    exam_ = std::make_unique<MockExam>(std::move(paper), data_.clock());
-    questionPage_->setStrip(exam_->session().size());
-    examTimer_->start();
-    showQuestion();
-    showPageWidget(questionPage_);
-}
-
 void PracticeWindow::showQuestion()
 {
-    Session* s = active();
-    if (!s)
-        return;
-    const bool exam = s->mode() == SessionMode::Exam;
-    questionPage_->showSession(*s, exam_ ? std::optional(exam_->countdown().remaining()) : std::nullopt);
-    questionPage_->setFavourite(data_.progress().isFavourite(s->question(s->current()).id), !exam);
+    if (session_)
+        questionPage_->showSession(*session_,
+                                   data_.progress().isFavourite(session_->question(session_->current()).id));
 }
 
 void PracticeWindow::noteFailedWrite()
@@ -83,59 +118,42 @@ void PracticeWindow::noteFailedWrite()
     saveNote_->show();
 }
 
-QString PracticeWindow::record(const Question& q, bool correct, SessionMode mode, const ResumeUpdate* resume)
-{
-    const auto result = data_.progress().recordAnswer(q, correct, data_.clock().wallSeconds(), mode, resume);
-    if (!result)
-        noteFailedWrite();
-    return result ? reviewNote(*result) : QString();
-}
-
 void PracticeWindow::choose(int option)
 {
-    Session* s = active();
-    if (!s || pages_->currentWidget() != questionPage_)
+    if (!session_ || pages_->currentWidget() != questionPage_)
         return;
-    const int i = s->current();
-    if (!s->choose(i, option))
+    Session& s = *session_;
+    const int i = s.current();
+    if (!s.choose(i, option))
         return;
-    if (s->mode() == SessionMode::Exam)
-        return showQuestion();
-    const Question& q = s->question(i);
+    const Question& q = s.question(i);
     const ResumeUpdate resume{resumeKey_, {resumeOffset_ + i, q.id}};
-    const QString change = record(q, s->isCorrect(i), SessionMode::Practice, resumeKey_.empty() ? nullptr : &resume);
+    const auto result = data_.progress().recordAnswer(q, s.isCorrect(i), data_.clock().wallSeconds(),
+                                                      SessionMode::Practice, resumeKey_.empty() ? nullptr : &resume);
+    if (!result)
+        noteFailedWrite();
     showQuestion();
-    questionPage_->setBookChange(change);
+    questionPage_->setBookChange(result ? reviewNote(*result) : QString());
     Q_EMIT progressRecorded();
 }
 
 void PracticeWindow::goOn()
 {
-    Session* s = active();
-    if (!s || pages_->currentWidget() != questionPage_)
+    if (!session_ || pages_->currentWidget() != questionPage_)
         return;
-    // Practice goes on from an answered question only.
-    if (s->mode() == SessionMode::Practice && !s->choice(s->current()))
+    // It goes on from an answered question only.
+    if (!session_->choice(session_->current()))
         return;
-    if (s->next())
+    if (session_->next())
         showQuestion();
-    else if (s->mode() == SessionMode::Practice)
+    else
         leaveSession();
 }
 
 void PracticeWindow::goBack()
 {
-    Session* s = active();
-    if (s && pages_->currentWidget() == questionPage_ && s->previous())
+    if (session_ && pages_->currentWidget() == questionPage_ && session_->previous())
         showQuestion();
-}
-
-void PracticeWindow::jump(int question)
-{
-    if (exam_ && !exam_->handedIn()) {
-        exam_->session().goTo(question);
-        showQuestion();
-    }
 }
 
 void PracticeWindow::leaveSession()
@@ -143,51 +161,8 @@ void PracticeWindow::leaveSession()
     if (!session_)
         return;
     session_->finish();
-    showSummary();
-}
-
-void PracticeWindow::handIn(bool askFirst)
-{
-    if (!exam_ || exam_->handedIn())
-        return;
-    Session& s = exam_->session();
-    const int open = s.size() - s.answeredCount();
-    if (askFirst && open > 0
-        && ask(QStringLiteral("还有 %1 道题没有作答，确定交卷吗？").arg(open), QStringLiteral("交卷"), {}, {},
-               gui::Answer::Yes)
-            != gui::Answer::Yes)
-        return;
-    exam_->handIn();
-    examTimer_->stop();
-    for (int i = 0; i < s.size(); ++i)
-        record(s.question(i), s.isCorrect(i), SessionMode::Exam);
-    Q_EMIT progressRecorded();
-    showSummary(askFirst ? QString() : QStringLiteral("考试时间到，已自动交卷。"));
-}
-
-void PracticeWindow::onExamTick()
-{
-    if (!exam_ || exam_->handedIn()) {
-        examTimer_->stop();
-        return;
-    }
-    if (exam_->countdown().expired()) {
-        handIn(false);
-        return;
-    }
-    questionPage_->setTimeLeft(exam_->countdown().remaining());
-}
-
-void PracticeWindow::showSummary(const QString& note)
-{
-    const Session* s = active();
-    if (!s)
-        return;
-    summaryPage_->showSummary(*s, exam_ ? std::optional(exam_->timeUsed()) : std::nullopt, note);
+    summaryPage_->showSummary(*session_);
     session_.reset();
-    // The exam stays until the next start: its summary needs the copies.
-    if (exam_)
-        exam_->handIn();
     showPageWidget(summaryPage_);
 }
 

@@ -2,7 +2,8 @@
 
 #include "BookPage.h"
 #include "Drawing.h"
-#include "ExamStartPage.h"
+#include "ExamPage.h"
+#include "ExamResultPage.h"
 #include "PageParts.h"
 #include "Placement.h"
 #include "QuestionPage.h"
@@ -66,27 +67,24 @@ PracticeWindow::PracticeWindow(PracticeData& data, SearchResults searchResults, 
     main->addWidget(saveNote_);
 
     pages_->addWidget(startPage_ = new StartPage);
-    pages_->addWidget(examPage_ = new ExamStartPage);
     pages_->addWidget(questionPage_ = new QuestionPage);
     pages_->addWidget(summaryPage_ = new SummaryPage);
     pages_->addWidget(bookPage_ = new BookPage);
     pages_->addWidget(statisticsPage_ = new StatisticsPage);
+    setUpExam();
 
     connect(startPage_, &StartPage::choiceChanged, this, &PracticeWindow::updateScope);
     connect(startPage_, &StartPage::startRequested, this, [this] { startFromStartPage(false); });
     connect(startPage_, &StartPage::resumeRequested, this, [this] { startFromStartPage(true); });
     connect(startPage_, &StartPage::todayReviewRequested, this,
             [this] { startFromBook(ScopeKind::BookDue, AllTopics); });
-    connect(examPage_, &ExamStartPage::startRequested, this, &PracticeWindow::startExam);
     connect(questionPage_, &QuestionPage::answerChosen, this, &PracticeWindow::choose);
     connect(questionPage_, &QuestionPage::nextRequested, this, &PracticeWindow::goOn);
     connect(questionPage_, &QuestionPage::previousRequested, this, &PracticeWindow::goBack);
-    connect(questionPage_, &QuestionPage::jumpRequested, this, &PracticeWindow::jump);
-    connect(questionPage_, &QuestionPage::handInRequested, this, [this] { handIn(true); });
     connect(questionPage_, &QuestionPage::leaveRequested, this, &PracticeWindow::leaveSession);
     connect(questionPage_, &QuestionPage::favouriteToggled, this, [this] {
-        if (Session* s = active())
-            toggleFavourite(s->question(s->current()));
+        if (session_)
+            toggleFavourite(session_->question(session_->current()));
     });
     connect(summaryPage_, &SummaryPage::redoRequested, this, [this](const std::vector<Question>& questions) {
         startSession(questions);
@@ -96,31 +94,19 @@ PracticeWindow::PracticeWindow(PracticeData& data, SearchResults searchResults, 
     connect(bookPage_, &BookPage::favouriteToggled, this, &PracticeWindow::toggleFavourite);
     connect(bookPage_, &BookPage::removeRequested, this, &PracticeWindow::removeFromBook);
 
-    examTimer_ = new QTimer(this);
-    examTimer_->setObjectName(QStringLiteral("考试计时"));
-    examTimer_->setInterval(250);
-    connect(examTimer_, &QTimer::timeout, this, &PracticeWindow::onExamTick);
-
     const std::string& problem = data_.problem();
     saveNote_->setText(QString::fromStdString(problem));
     saveNote_->setVisible(!problem.empty());
 
     setMinimumSize(minimumSizeHint().expandedTo(QSize(560, 440)));
-    resize(760, 640);
+    resize(800, 640);
 }
 
 PracticeWindow::~PracticeWindow() = default;
 
-Session* PracticeWindow::active()
-{
-    if (exam_)
-        return &exam_->session();
-    return session_ ? &*session_ : nullptr;
-}
-
 bool PracticeWindow::sessionRunning() const
 {
-    return pages_->currentWidget() == questionPage_ && ((exam_ && !exam_->handedIn()) || session_);
+    return (pages_->currentWidget() == questionPage_ && session_) || examRunning();
 }
 
 gui::Answer PracticeWindow::ask(const QString& text, const QString& title, const QString& yes, const QString& no,
@@ -139,34 +125,26 @@ gui::Answer PracticeWindow::ask(const QString& text, const QString& title, const
     return answer;
 }
 
-bool PracticeWindow::confirmLeavingExam()
-{
-    return ask(QStringLiteral("模拟考试还没有交卷。现在离开，这次考试不计成绩。"), QStringLiteral("模拟考试"),
-               QStringLiteral("放弃考试"), QStringLiteral("继续考试"), gui::Answer::No)
-        == gui::Answer::Yes;
-}
-
 void PracticeWindow::showPageWidget(QWidget* p)
 {
     pages_->setCurrentWidget(p);
     for (QPushButton* b : navigation_)
-        b->setEnabled(p != questionPage_);
+        b->setEnabled(p != questionPage_ && p != examPage_);
     p->setFocus();
 }
 
 void PracticeWindow::showPage(PracticePage which)
 {
-    if (sessionRunning()) {
-        const bool exam = exam_ && !exam_->handedIn();
-        if (exam ? !confirmLeavingExam()
-                 : ask(QStringLiteral("结束当前练习？"), QStringLiteral("练习"), QStringLiteral("结束练习"),
-                       QStringLiteral("继续练习"), gui::Answer::Yes)
-                       != gui::Answer::Yes)
+    if (examRunning()) {
+        if (!confirmLeavingExam())
             return;
-        // Every answer is in the file already.
-        examTimer_->stop();
-        exam_.reset();
-        session_.reset();
+        abandonExam();
+    } else if (sessionRunning()) {
+        if (ask(QStringLiteral("结束当前练习？"), QStringLiteral("练习"), QStringLiteral("结束练习"),
+                QStringLiteral("继续练习"), gui::Answer::Yes)
+            != gui::Answer::Yes)
+            return;
+        session_.reset(); // every answer is in the file already
     }
     switch (which) {
     case PracticePage::Start:
@@ -174,65 +152,21 @@ void PracticeWindow::showPage(PracticePage which)
         showPageWidget(startPage_);
         startPage_->focusFirst();
         break;
-    case PracticePage::Exam: {
-        std::mt19937_64 probe(0);
-        const auto paper = drawExam(data_.bank(), probe);
-        const int tf = static_cast<int>(
-            std::count_if(paper.begin(), paper.end(), [](const Question& q) { return q.kind == Kind::TrueFalse; }));
-        examPage_->setPaper(static_cast<int>(paper.size()), tf);
-        showPageWidget(examPage_);
+    case PracticePage::Exam:
+        showExamStart();
         break;
-    }
     case PracticePage::Book:
         showBook();
         showPageWidget(bookPage_);
         break;
-    case PracticePage::Statistics:
-        statisticsPage_->showStatistics(
-            computeStatistics(data_.bank(), data_.progress().tallies(), data_.progress().book()));
+    case PracticePage::Statistics: {
+        Progress& progress = data_.progress();
+        statisticsPage_->showStatistics(computeStatistics(data_.bank(), progress.tallies(), progress.book()),
+                                        progress.examHistory(), progress.examSettings().passMark);
         showPageWidget(statisticsPage_);
         break;
     }
-}
-
-std::vector<const Question*> PracticeWindow::pool(const Scope& scope, TypeFilter type, std::string* keyword)
-{
-    ScopeSources sources;
-    sources.now = data_.clock().wallSeconds();
-    if (scope.kind == ScopeKind::BookDue || scope.kind == ScopeKind::BookAll)
-        sources.book = data_.progress().book();
-    if (scope.kind == ScopeKind::Favourites)
-        sources.favourites = data_.progress().favourites();
-    if (scope.kind == ScopeKind::SearchResults && searchResults_) {
-        SearchListing listing = searchResults_();
-        sources.searchResults = std::move(listing.records);
-        if (keyword)
-            *keyword = std::move(listing.keyword);
     }
-    return scopeQuestions(data_.bank(), scope, type, sources);
-}
-
-void PracticeWindow::refreshStart()
-{
-    startPage_->setToday(data_.today());
-    startPage_->setFavouriteCount(static_cast<int>(pool({ScopeKind::Favourites}, TypeFilter::All).size()));
-    updateScope();
-}
-
-void PracticeWindow::updateScope()
-{
-    std::string keyword;
-    const auto questions = pool(startPage_->scope(), startPage_->type(), &keyword);
-    const std::string key = resumeKey(startPage_->scope(), startPage_->type(), keyword);
-    const int resumeAt = key.empty() ? 0 : resumeStart(questions, data_.progress().resumePoint(key));
-    startPage_->setPool(static_cast<int>(questions.size()), resumeAt);
-}
-
-void PracticeWindow::showBook()
-{
-    Progress& progress = data_.progress();
-    bookPage_->showBook(bookRows(data_.bank(), progress.book(), progress.tallies()), data_.clock().wallSeconds(),
-                        progress.favourites());
 }
 
 void PracticeWindow::toggleFavourite(const Question& q)
@@ -242,34 +176,23 @@ void PracticeWindow::toggleFavourite(const Question& q)
     if (!data_.progress().setFavourite(id, on, data_.clock().wallSeconds()))
         return noteFailedWrite();
     bookPage_->setFavourite(id, on);
-    if (pages_->currentWidget() == questionPage_)
-        showQuestion();
-}
-
-void PracticeWindow::removeFromBook(const Question& q)
-{
-    const std::string id = q.id;
-    if (ask(QStringLiteral("把这道题移出错题本？以后再答错，它会重新记进来。"), QStringLiteral("错题本"),
-            QStringLiteral("移出"), QStringLiteral("保留"), gui::Answer::Yes)
-        != gui::Answer::Yes)
-        return;
-    if (!data_.progress().removeFromBook(id))
-        noteFailedWrite();
-    showBook();
-    Q_EMIT progressRecorded();
+    resultPage_->setFavourite(id, on);
+    if (session_)
+        questionPage_->setFavourite(on);
 }
 
 bool PracticeWindow::queryClose()
 {
-    if (!sessionRunning())
+    if (examRunning()) {
+        if (!confirmLeavingExam())
+            return false;
+        abandonExam();
         return true;
-    if (session_) {
+    }
+    if (sessionRunning()) {
         leaveSession();
         return false;
     }
-    if (!confirmLeavingExam())
-        return false;
-    examTimer_->stop();
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The practice window: one page at a time (start, mock exam, questions,
-// summary, wrong-answer book, statistics). The window owns the running
-// session and switches pages; the pages show what they are given, and the
-// logic is in the widget-free part of this folder.
+// The practice window: one page at a time (start, questions, summary, the
+// mock exam's start, exam and result pages, wrong-answer book, statistics).
+// The window owns the running session or exam and switches pages; the
+// pages show what they are given, and the logic is in the widget-free part
+// of this folder.
 #include "MockExam.h"
 #include "PracticeData.h"
 #include "Session.h"
@@ -27,6 +28,8 @@ class QTimer;
 namespace practice {
 
 class BookPage;
+class ExamPage;
+class ExamResultPage;
 class ExamStartPage;
 class QuestionPage;
 class StartPage;
@@ -65,44 +68,56 @@ protected:
     bool queryClose() override;
 
 private:
-    Session* active();
     // Message boxes, with the rule that windows on top step back meanwhile.
     gui::Answer ask(const QString& text, const QString& title, const QString& yes, const QString& no,
                     gui::Answer safe);
-    bool confirmLeavingExam();
+    void showPageWidget(QWidget* page);
+    void noteFailedWrite();
+    void toggleFavourite(const Question& q);
+
+    // The start page and practice sessions (PracticeSession.cpp).
     std::vector<const Question*> pool(const Scope& scope, TypeFilter type, std::string* keyword = nullptr);
     void refreshStart();
     void updateScope();
     void startFromStartPage(bool resume);
     void startFromBook(ScopeKind kind, int topic);
     void startSession(std::vector<Question> questions, std::string resumeKey = {}, int resumeOffset = 0);
-    void startExam();
     void showQuestion();
     void choose(int option);
     void goOn();
     void goBack();
-    void jump(int question);
     void leaveSession();
-    void handIn(bool askFirst);
-    void onExamTick();
-    void showSummary(const QString& note = {});
     void showBook();
-    void toggleFavourite(const Question& q);
     void removeFromBook(const Question& q);
-    QString record(const Question& q, bool correct, SessionMode mode, const ResumeUpdate* resume = nullptr);
-    void noteFailedWrite();
-    void showPageWidget(QWidget* page);
+
+    // The mock exam (PracticeExam.cpp).
+    void setUpExam();
+    bool examRunning() const;
+    void showExamStart();
+    void startExam();
+    void showExam();
+    void chooseInExam(int option);
+    void askToHandIn();
+    void onExamTick();
+    // Records the exam and shows its result, once, whichever path comes first.
+    void handIn(const QString& note);
+    // Asks whether to leave a running exam unscored; continuing is the default.
+    bool confirmLeavingExam();
+    // Nothing when the exam was handed in meanwhile.
+    void abandonExam();
+    void reviewExam(std::int64_t id);
 
     PracticeData& data_;
     SearchResults searchResults_;
     std::mt19937_64 rng_;
 
     std::optional<Session> session_;
-    std::unique_ptr<MockExam> exam_;
     // Where the session's questions stand in their scope, for its resume
     // point; no key, no resume point.
     std::string resumeKey_;
     int resumeOffset_ = 0;
+    std::unique_ptr<MockExam> exam_;
+    int passMark_ = DefaultPassMark;
 
     QStackedWidget* pages_;
     std::array<QPushButton*, 4> navigation_{};
@@ -110,9 +125,11 @@ private:
     QTimer* examTimer_;
 
     StartPage* startPage_;
-    ExamStartPage* examPage_;
     QuestionPage* questionPage_;
     SummaryPage* summaryPage_;
+    ExamStartPage* examStartPage_;
+    ExamPage* examPage_;
+    ExamResultPage* resultPage_;
     BookPage* bookPage_;
     StatisticsPage* statisticsPage_;
 };

@@ -67,6 +67,46 @@ CREATE TABLE resume(
   saved_at INTEGER NOT NULL) WITHOUT ROWID;
 CREATE INDEX answers_by_time ON answers(answered_at);
 )",
+    // Choices: 0..3, -1 for a question left open.
+    R"(
+CREATE TABLE exams(
+  id INTEGER PRIMARY KEY,
+  handed_in_at INTEGER NOT NULL,
+  minutes INTEGER NOT NULL,
+  pass_mark INTEGER NOT NULL,
+  score INTEGER NOT NULL,
+  passed INTEGER NOT NULL,
+  seconds_used INTEGER NOT NULL,
+  total INTEGER NOT NULL,
+  correct INTEGER NOT NULL,
+  wrong INTEGER NOT NULL,
+  unanswered INTEGER NOT NULL);
+CREATE TABLE exam_topics(
+  exam INTEGER NOT NULL,
+  topic INTEGER NOT NULL,
+  answered INTEGER NOT NULL,
+  correct INTEGER NOT NULL,
+  PRIMARY KEY(exam, topic)) WITHOUT ROWID;
+CREATE TABLE exam_questions(
+  exam INTEGER NOT NULL,
+  position INTEGER NOT NULL,
+  question TEXT NOT NULL,
+  record INTEGER NOT NULL,
+  topic INTEGER NOT NULL,
+  kind INTEGER NOT NULL,
+  stem TEXT NOT NULL,
+  option_a TEXT NOT NULL,
+  option_b TEXT NOT NULL,
+  option_c TEXT NOT NULL,
+  option_d TEXT NOT NULL,
+  answer INTEGER NOT NULL,
+  explanation TEXT NOT NULL,
+  choice INTEGER NOT NULL,
+  PRIMARY KEY(exam, position)) WITHOUT ROWID;
+CREATE TABLE settings(
+  key TEXT PRIMARY KEY,
+  value TEXT NOT NULL) WITHOUT ROWID;
+)",
 };
 static_assert(std::size(Upgrades) == ProgressSchemaVersion);
 
@@ -226,24 +266,37 @@ ProgressOpened Progress::open(const std::string& directory, std::int64_t now)
     return result;
 }
 
-std::optional<ReviewResult> Progress::recordAnswer(const Question& q, bool correct, std::int64_t now, SessionMode mode,
-                                                   const ResumeUpdate* resume)
+bool Progress::begin()
 {
     if (!st_)
-        return std::nullopt;
-    Statements& s = *st_;
-    for (store::Statement* st : {&s.begin, &s.commit, &s.insertAnswer, &s.newTally, &s.tally, &s.readEntry, &s.writeEntry, &s.dropEntry,
-                              &s.writeResume})
-        st->reset();
-    s.begin.step();
-    if (!s.begin.done())
-        return std::nullopt;
-    auto fail = [&]() -> std::optional<ReviewResult> {
-        s.readEntry.reset();
-        db_.exec("ROLLBACK");
-        return std::nullopt;
-    };
+        return false;
+    st_->begin.reset();
+    st_->begin.step();
+    return st_->begin.done();
+}
 
+bool Progress::finish(bool ok)
+{
+    Statements& s = *st_;
+    // A statement stopped halfway would keep the file locked.
+    for (store::Statement* st : {&s.insertAnswer, &s.newTally, &s.tally, &s.readEntry, &s.writeEntry, &s.dropEntry,
+                                 &s.writeResume})
+        st->reset();
+    if (ok) {
+        s.commit.reset();
+        s.commit.step();
+        if (s.commit.done())
+            return true;
+    }
+    db_.exec("ROLLBACK");
+    return false;
+}
+
+std::optional<ReviewResult> Progress::writeAnswer(const Question& q, bool correct, std::int64_t now, SessionMode mode)
+{
+    Statements& s = *st_;
+    for (store::Statement* st : {&s.insertAnswer, &s.newTally, &s.tally, &s.readEntry, &s.writeEntry, &s.dropEntry})
+        st->reset();
     s.insertAnswer.bind(1, q.id);
     s.insertAnswer.bind(2, std::int64_t{q.topic});
     s.insertAnswer.bind(3, std::int64_t{correct});
@@ -251,24 +304,24 @@ std::optional<ReviewResult> Progress::recordAnswer(const Question& q, bool corre
     s.insertAnswer.bind(5, std::int64_t{mode == SessionMode::Exam});
     s.insertAnswer.step();
     if (!s.insertAnswer.done())
-        return fail();
+        return std::nullopt;
     // The SQLite under SQLCipher here predates upserts.
     s.newTally.bind(1, q.id);
     s.newTally.step();
     if (!s.newTally.done())
-        return fail();
+        return std::nullopt;
     s.tally.bind(1, q.id);
     s.tally.bind(2, std::int64_t{correct});
     s.tally.step();
     if (!s.tally.done())
-        return fail();
+        return std::nullopt;
 
     std::optional<BookEntry> current;
     s.readEntry.bind(1, q.id);
     if (s.readEntry.step())
         current = BookEntry{static_cast<int>(s.readEntry.columnInt(0)), s.readEntry.columnInt(1)};
     else if (!s.readEntry.done())
-        return fail();
+        return std::nullopt;
     s.readEntry.reset();
 
     const ReviewResult result = review(current, correct, now);
@@ -278,26 +331,52 @@ std::optional<ReviewResult> Progress::recordAnswer(const Question& q, bool corre
         s.writeEntry.bind(3, result.entry->dueAt);
         s.writeEntry.step();
         if (!s.writeEntry.done())
-            return fail();
+            return std::nullopt;
     } else if (!result.entry && current) {
         s.dropEntry.bind(1, q.id);
         s.dropEntry.step();
         if (!s.dropEntry.done())
-            return fail();
+            return std::nullopt;
     }
-    if (resume) {
-        s.writeResume.bind(1, resume->scope);
-        s.writeResume.bind(2, std::int64_t{resume->point.position});
-        s.writeResume.bind(3, resume->point.question);
-        s.writeResume.bind(4, now);
-        s.writeResume.step();
-        if (!s.writeResume.done())
-            return fail();
-    }
-    s.commit.step();
-    if (!s.commit.done())
-        return fail();
     return result;
+}
+
+std::optional<ReviewResult> Progress::recordAnswer(const Question& q, bool correct, std::int64_t now, SessionMode mode,
+                                                   const ResumeUpdate* resume)
+{
+    if (!begin())
+        return std::nullopt;
+    auto result = writeAnswer(q, correct, now, mode);
+    bool ok = result.has_value();
+    if (ok && resume) {
+        store::Statement& w = st_->writeResume;
+        w.reset();
+        w.bind(1, resume->scope);
+        w.bind(2, std::int64_t{resume->point.position});
+        w.bind(3, resume->point.question);
+        w.bind(4, now);
+        w.step();
+        ok = w.done();
+    }
+    if (!finish(ok))
+        return std::nullopt;
+    return result;
+}
+
+std::optional<std::int64_t> Progress::recordExam(const ExamRecord& record)
+{
+    if (!begin())
+        return std::nullopt;
+    bool ok = true;
+    // Questions left open are not answers: not in the book, not counted.
+    for (const ExamQuestion& q : record.questions)
+        if (ok && q.choice)
+            ok = writeAnswer(q.question, *q.choice == q.question.answer, record.handedInAt, SessionMode::Exam).has_value();
+    std::int64_t id = 0;
+    ok = ok && writeExam(record, id);
+    if (!finish(ok))
+        return std::nullopt;
+    return id;
 }
 
 } // namespace practice

@@ -5,6 +5,7 @@
 // killed program loses at most the change it was writing. When the file
 // cannot be used, practice runs on an in-memory copy that is gone at the end.
 #include "Drawing.h"
+#include "ExamRecord.h"
 #include "Question.h"
 #include "Review.h"
 #include "Session.h"
@@ -18,8 +19,8 @@
 namespace practice {
 
 inline constexpr const char* ProgressFileName = "progress.sqlite";
-// 1: answers, tallies, book. 2: favourites, resume points.
-inline constexpr int ProgressSchemaVersion = 2;
+// 1: answers, tallies, book. 2: favourites, resume points. 3: exams, settings.
+inline constexpr int ProgressSchemaVersion = 3;
 
 // QUORVEXA_DATA_DIR when set, the platform's application data directory otherwise.
 std::string progressDirectory();
@@ -75,6 +76,19 @@ public:
     std::optional<ReviewResult> recordAnswer(const Question& q, bool correct, std::int64_t now, SessionMode mode,
                                              const ResumeUpdate* resume = nullptr);
 
+    // The whole hand-in in one transaction: each answer given, as
+    // recordAnswer writes it, and the exam's record. Its id; nothing when
+    // the write failed, and then nothing of it was written.
+    std::optional<std::int64_t> recordExam(const ExamRecord& record);
+    // Newest first, without their questions.
+    std::vector<ExamRecord> examHistory() const;
+    // With its questions; nothing when there is no such exam.
+    std::optional<ExamRecord> exam(std::int64_t id) const;
+
+    // The exam start page's last choices; the defaults before any.
+    ExamSettings examSettings() const;
+    bool setExamSettings(const ExamSettings& settings);
+
     Book book() const;
     std::vector<AnswerTally> tallies() const;
     std::int64_t answerCount() const;
@@ -93,6 +107,12 @@ private:
     Check prepare();
     // Brings a file of an older version (0: a new, empty file) up to this one.
     bool upgrade(int from);
+    bool begin();
+    // Commits on `ok`, rolls back otherwise; true when committed.
+    bool finish(bool ok);
+    // One answer inside a transaction: its row, its tally, its book entry.
+    std::optional<ReviewResult> writeAnswer(const Question& q, bool correct, std::int64_t now, SessionMode mode);
+    bool writeExam(const ExamRecord& record, std::int64_t& id);
     // One statement that changes the file, its own transaction.
     bool change(const char* sql, const std::string& id, std::optional<std::int64_t> value = {});
     void useMemory();

@@ -66,28 +66,19 @@ Summary Session::summary() const
 {
     Summary s;
     s.total = size();
-    const bool exam = mode_ == SessionMode::Exam;
     for (int i = 0; i < size(); ++i) {
-        const bool answered = choice(i).has_value();
-        // An exam question left open is a wrong answer; in practice it was
-        // simply not reached.
-        if (!answered && !exam)
+        if (!choice(i)) {
+            s.unanswered.push_back(i);
             continue;
+        }
         const bool right = isCorrect(i);
-        s.answered += answered;
+        ++s.answered;
         s.correct += right;
         TopicTally& t = s.perTopic[question(i).topic];
         ++t.answered;
         t.correct += right;
         if (!right)
             s.wrong.push_back(i);
-    }
-    if (exam) {
-        s.score = s.correct * ExamPointsPerQuestion;
-        s.maxScore = s.total * ExamPointsPerQuestion;
-    } else {
-        s.score = s.correct;
-        s.maxScore = s.answered;
     }
     return s;
 }

@@ -14,22 +14,20 @@ enum class SessionMode {
     Exam,     // no feedback; choices can change until the paper is handed in
 };
 
-inline constexpr int ExamPointsPerQuestion = 2;
-
 struct TopicTally {
     int answered = 0;
     int correct = 0;
 };
 
 struct Summary {
-    int total = 0;    // questions in the session
+    int total = 0; // questions in the session
     int answered = 0;
     int correct = 0;
-    int score = 0;    // exam: points; practice: right answers
-    int maxScore = 0;
-    std::map<int, TopicTally> perTopic; // topic (0: user-added) -> counted answers
-    // Indices of wrong answers (an exam counts unanswered questions too).
-    std::vector<int> wrong;
+    std::map<int, TopicTally> perTopic; // topic (0: user-added) -> answers given
+    std::vector<int> wrong;             // indices of wrong answers
+    // Indices of questions left open. Not wrong: the student did not reach
+    // them (an exam's score still counts them against the total).
+    std::vector<int> unanswered;
 };
 
 class Session {

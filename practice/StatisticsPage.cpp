@@ -2,11 +2,16 @@
 
 #include "AccuracyChart.h"
 #include "PageParts.h"
+#include "ScoreChart.h"
 #include "TopicNames.h"
 
+#include <QDateTime>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -39,14 +44,91 @@ StatisticsPage::StatisticsPage(QWidget* parent) : QWidget(parent)
     clearScrollArea(QStringLiteral("统计图区域"), chart_, content_);
     splitter->setSizes({300, 300});
 
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("统计标签"));
+    auto* topics = new QWidget;
+    auto* topicsLayout = new QVBoxLayout(topics);
+    topicsLayout->addWidget(summary_);
+    topicsLayout->addWidget(empty_, 1);
+    topicsLayout->addWidget(content_, 1);
+    tabs_->addTab(topics, QStringLiteral("各专题"));
+    tabs_->addTab(buildExamTab(), QStringLiteral("考试记录"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(summary_);
-    layout->addWidget(empty_, 1);
-    layout->addWidget(content_, 1);
+    layout->addWidget(tabs_);
 }
 
-void StatisticsPage::showStatistics(const Statistics& st)
+QWidget* StatisticsPage::buildExamTab()
 {
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("考试记录"));
+    examsEmpty_ = makeLabel(QStringLiteral("考试记录提示"),
+                            QStringLiteral("还没有考试记录。在“模拟考试”交一次卷，成绩就会记在这里，还能看到分数的变化。"), tab);
+    examsEmpty_->setWordWrap(true);
+    examsEmpty_->setAlignment(Qt::AlignCenter);
+    auto* splitter = new QSplitter(Qt::Vertical, tab);
+    examsContent_ = splitter;
+    exams_ = new QTableWidget(0, 5, splitter);
+    exams_->setObjectName(QStringLiteral("考试记录表"));
+    exams_->setHorizontalHeaderLabels({QStringLiteral("交卷时间"), QStringLiteral("题数"), QStringLiteral("成绩"),
+                                       QStringLiteral("结论"), QStringLiteral("用时")});
+    exams_->verticalHeader()->setVisible(false);
+    exams_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    exams_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    exams_->setSelectionMode(QAbstractItemView::SingleSelection);
+    exams_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    scores_ = new ScoreChart(splitter);
+    scores_->setObjectName(QStringLiteral("成绩曲线"));
+    splitter->setSizes({200, 240});
+    review_ = makeButton(QStringLiteral("回顾这次考试"), QStringLiteral("回顾这次考试"), tab);
+    auto* layout = new QVBoxLayout(tab);
+    layout->addWidget(examsEmpty_, 1);
+    layout->addWidget(splitter, 1);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(review_);
+    layout->addLayout(row);
+    connect(review_, &QPushButton::clicked, this, &StatisticsPage::requestReview);
+    connect(exams_, &QTableWidget::cellDoubleClicked, this, &StatisticsPage::requestReview);
+    connect(exams_, &QTableWidget::itemSelectionChanged, this,
+            [this] { review_->setEnabled(!exams_->selectedItems().isEmpty()); });
+    return tab;
+}
+
+void StatisticsPage::requestReview()
+{
+    const auto selected = exams_->selectedItems();
+    if (!selected.isEmpty())
+        Q_EMIT examReviewRequested(exams_->item(selected.first()->row(), 0)->data(Qt::UserRole).toLongLong());
+}
+
+void StatisticsPage::showExams(const std::vector<ExamRecord>& history, int passMark)
+{
+    examsEmpty_->setVisible(history.empty());
+    examsContent_->setVisible(!history.empty());
+    exams_->setRowCount(static_cast<int>(history.size()));
+    std::vector<int> scores;
+    for (int r = 0; r < static_cast<int>(history.size()); ++r) {
+        const ExamRecord& e = history[static_cast<std::size_t>(r)];
+        const QString cells[] = {
+            QDateTime::fromSecsSinceEpoch(e.handedInAt).toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+            QString::number(e.total),
+            QStringLiteral("%1 分").arg(e.score),
+            e.passed ? QStringLiteral("及格") : QStringLiteral("不及格"),
+            QString::fromStdString(formatMinutes(std::chrono::seconds(e.secondsUsed))),
+        };
+        for (int c = 0; c < 5; ++c)
+            exams_->setItem(r, c, new QTableWidgetItem(cells[c]));
+        exams_->item(r, 0)->setData(Qt::UserRole, static_cast<qlonglong>(e.id));
+        scores.insert(scores.begin(), e.score); // oldest first
+    }
+    exams_->clearSelection();
+    review_->setEnabled(false);
+    scores_->setScores(std::move(scores), passMark);
+}
+
+void StatisticsPage::showStatistics(const Statistics& st, const std::vector<ExamRecord>& history, int passMark)
+{
+    showExams(history, passMark);
     empty_->setVisible(st.empty());
     content_->setVisible(!st.empty());
     if (st.empty()) {

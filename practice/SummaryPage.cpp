@@ -1,7 +1,6 @@
 #include "SummaryPage.h"
 
 #include "AccuracyChart.h"
-#include "MockExam.h"
 #include "PageParts.h"
 #include "gui/Text.h"
 
@@ -17,11 +16,7 @@ namespace practice {
 SummaryPage::SummaryPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("总结页"));
-    score_ = makeLabel(QStringLiteral("成绩"), {}, this);
-    QFont big = score_->font();
-    big.setPixelSize(22);
-    big.setBold(true);
-    score_->setFont(big);
+    score_ = makeHeading(QStringLiteral("成绩"), 22, this);
     note_ = makeLabel(QStringLiteral("用时"), {}, this);
     chart_ = new AccuracyChart(this);
     chart_->setObjectName(QStringLiteral("分题正确率"));
@@ -53,17 +48,10 @@ SummaryPage::SummaryPage(QWidget* parent) : QWidget(parent)
     connect(back, &QPushButton::clicked, this, &SummaryPage::backRequested);
 }
 
-void SummaryPage::showSummary(const Session& s, std::optional<std::chrono::seconds> timeUsed, const QString& note)
+void SummaryPage::showSummary(const Session& s)
 {
     const Summary sum = s.summary();
-    if (s.mode() == SessionMode::Exam) {
-        score_->setText(QStringLiteral("成绩：%1 分（满分 %2 分）").arg(sum.score).arg(sum.maxScore));
-        QString used = QStringLiteral("用时 ") + QString::fromStdString(formatMinutes(timeUsed.value_or(std::chrono::seconds(0))))
-            + QStringLiteral(" · 答对 %1 题，答错或未答 %2 题").arg(sum.correct).arg(sum.wrong.size());
-        if (!note.isEmpty())
-            used = note + QLatin1Char(' ') + used;
-        note_->setText(used);
-    } else if (sum.answered == 0) {
+    if (sum.answered == 0) {
         score_->setText(QStringLiteral("这次还没有作答。"));
         note_->clear();
     } else {
@@ -74,21 +62,14 @@ void SummaryPage::showSummary(const Session& s, std::optional<std::chrono::secon
         note_->setText(sum.answered < sum.total ? QStringLiteral("本次共 %1 题，提前结束。").arg(sum.total) : QString());
     }
     note_->setVisible(!note_->text().isEmpty());
-
-    std::vector<ChartRow> rows;
-    for (const auto& [topic, tally] : sum.perTopic)
-        if (topic != 0)
-            rows.push_back({shortTopicName(topic), tally.answered, tally.correct});
-    if (const auto own = sum.perTopic.find(0); own != sum.perTopic.end())
-        rows.push_back({shortTopicName(0), own->second.answered, own->second.correct});
-    chart_->setRows(std::move(rows));
+    chart_->setRows(topicRows(sum.perTopic));
 
     wrongList_->clear();
     wrong_.clear();
     for (int i : sum.wrong) {
         const Question& q = s.question(i);
         const auto c = s.choice(i);
-        const QString yours = c ? optionText(q, *c) : QStringLiteral("未作答");
+        const QString yours = optionText(q, *c);
         wrongList_->addItem(QStringLiteral("%1. %2\n    你的答案：%3　　正确答案：%4")
                                 .arg(i + 1)
                                 .arg(gui::toQt(q.stem), yours, optionText(q, q.answer)));

@@ -1,12 +1,10 @@
 #pragma once
-// The end of a session: the score, accuracy per topic and the questions
-// answered wrong, which can be done again.
+// The end of a practice session: the score, accuracy per topic and the
+// questions answered wrong, which can be done again.
 #include "Session.h"
 
 #include <QWidget>
 
-#include <chrono>
-#include <optional>
 #include <vector>
 
 class QLabel;
@@ -22,8 +20,7 @@ class SummaryPage : public QWidget {
 public:
     explicit SummaryPage(QWidget* parent = nullptr);
 
-    // `timeUsed`: an exam's; `note`: said before it (the automatic hand-in).
-    void showSummary(const Session& s, std::optional<std::chrono::seconds> timeUsed, const QString& note);
+    void showSummary(const Session& s);
 
 Q_SIGNALS:
     void redoRequested(const std::vector<Question>& questions);

@@ -1,6 +1,7 @@
 #include "SampleBank.h"
 
 #include "practice/Drawing.h"
+#include "practice/ExamRecord.h"
 #include "practice/MockExam.h"
 #include "practice/Review.h"
 #include "practice/Session.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 using namespace practice;
 using namespace sample_bank;
@@ -270,30 +272,83 @@ TEST(Scoring, PracticeCountsWhatWasAnswered)
     EXPECT_EQ(sum.total, 3);
     EXPECT_EQ(sum.answered, 2);
     EXPECT_EQ(sum.correct, 1);
-    EXPECT_EQ(sum.score, 1);
     EXPECT_EQ(sum.wrong, std::vector<int>{1});
+    EXPECT_EQ(sum.unanswered, std::vector<int>{2});
     EXPECT_EQ(sum.perTopic.at(1).correct, 1);
     EXPECT_EQ(sum.perTopic.at(2).answered, 1);
     EXPECT_FALSE(sum.perTopic.contains(0));
 }
 
-TEST(Scoring, ExamTwoPointsEachUnansweredIsWrong)
+TEST(Scoring, ExamUnansweredIsNeitherWrongNorPerTopicButCountsAgainstTheScore)
 {
     std::vector<Question> paper;
     for (int n = 1; n <= 50; ++n)
-        paper.push_back(makeQuestion(n, Kind::SingleChoice, 2));
-    Session s(paper, SessionMode::Exam);
+        paper.push_back(makeQuestion(n * 40, Kind::SingleChoice, 2));
+    ManualClock clock;
+    MockExam exam(paper, clock);
+    Session& s = exam.session();
     for (int i = 0; i < 45; ++i)
         s.choose(i, i < 40 ? 0 : 2);
     EXPECT_TRUE(s.choose(0, 2)) << "exam answers may change before handing in";
-    s.finish();
+    EXPECT_TRUE(exam.handIn());
     EXPECT_FALSE(s.choose(46, 2));
     const Summary sum = s.summary();
     EXPECT_EQ(sum.correct, 6);
-    EXPECT_EQ(sum.score, 12);
-    EXPECT_EQ(sum.maxScore, 100);
     EXPECT_EQ(sum.answered, 45);
-    EXPECT_EQ(sum.wrong.size(), 44u); // 39 wrong + 5 left open
+    EXPECT_EQ(sum.wrong.size(), 39u);
+    EXPECT_EQ(sum.unanswered, (std::vector<int>{45, 46, 47, 48, 49}));
+    int perTopic = 0;
+    for (const auto& [topic, tally] : sum.perTopic)
+        perTopic += tally.answered;
+    EXPECT_EQ(perTopic, 45) << "open questions are in no topic's figures";
+
+    const ExamRecord r = makeExamRecord(exam, 60, T0);
+    EXPECT_EQ(r.score, 12) << "6 right of 50";
+    EXPECT_FALSE(r.passed);
+    EXPECT_EQ(std::tuple(r.correct, r.wrong, r.unanswered, r.total), std::tuple(6, 39, 5, 50));
+    ASSERT_EQ(r.questions.size(), 50u);
+    EXPECT_FALSE(r.questions[49].choice);
+    EXPECT_EQ(r.questions[0].choice, 2);
+    EXPECT_EQ(r.minutes, 45);
+}
+
+TEST(Scoring, ScoreOutOfAHundredAndThePassMark)
+{
+    const std::vector<std::tuple<int, int, int>> cases{
+        // correct, total, score
+        {0, 50, 0}, {30, 50, 60}, {29, 50, 58}, {50, 50, 100}, {1, 3, 33}, {2, 3, 67}, {1, 8, 13}, {0, 0, 0},
+    };
+    for (const auto& [correct, total, score] : cases)
+        EXPECT_EQ(examScore(correct, total), score) << correct << "/" << total;
+
+    // At the mark it passes, one right answer fewer it does not.
+    std::vector<Question> paper;
+    for (int n = 1; n <= 20; ++n)
+        paper.push_back(makeQuestion(n));
+    for (const auto& [right, passed] : {std::pair(12, true), std::pair(11, false)}) {
+        ManualClock clock;
+        MockExam exam(paper, clock);
+        for (int i = 0; i < 20; ++i)
+            exam.session().choose(i, i < right ? 0 : 1);
+        exam.handIn();
+        EXPECT_EQ(makeExamRecord(exam, 60, T0).passed, passed) << right;
+    }
+}
+
+TEST(MockExamMarks, ToggleCountAndFreezeAtHandIn)
+{
+    ManualClock clock;
+    MockExam exam({makeQuestion(1), makeQuestion(2), makeQuestion(3)}, clock);
+    exam.toggleMark(0);
+    exam.toggleMark(2);
+    exam.toggleMark(2);
+    exam.toggleMark(7); // no such question
+    EXPECT_TRUE(exam.marked(0));
+    EXPECT_FALSE(exam.marked(2));
+    EXPECT_EQ(exam.markedCount(), 1);
+    exam.handIn();
+    exam.toggleMark(1);
+    EXPECT_EQ(exam.markedCount(), 1);
 }
 
 // --- the countdown --------------------------------------------------------
@@ -310,11 +365,27 @@ TEST(Countdown, HandsInWhenTimeIsOut)
     clock.advance(std::chrono::seconds(1));
     EXPECT_TRUE(exam.tick());
     EXPECT_FALSE(exam.tick()) << "handed in once";
+    EXPECT_FALSE(exam.handIn()) << "by whatever path";
     EXPECT_TRUE(exam.handedIn());
     EXPECT_FALSE(exam.session().choose(1, 0));
     clock.advance(std::chrono::minutes(10));
     EXPECT_EQ(exam.timeUsed(), std::chrono::minutes(45));
-    EXPECT_EQ(exam.session().summary().score, 2);
+}
+
+TEST(Countdown, FinalMinutesWarnedOnce)
+{
+    ManualClock clock;
+    MockExam exam({makeQuestion(1)}, clock, std::chrono::minutes(20));
+    clock.advance(std::chrono::minutes(14) + std::chrono::seconds(59));
+    EXPECT_FALSE(exam.inFinalMinutes());
+    EXPECT_FALSE(exam.takeFinalMinutesWarning());
+    clock.advance(std::chrono::seconds(1));
+    EXPECT_TRUE(exam.inFinalMinutes());
+    EXPECT_TRUE(exam.takeFinalMinutesWarning());
+    clock.advance(std::chrono::minutes(1));
+    EXPECT_FALSE(exam.takeFinalMinutesWarning()) << "once";
+    exam.handIn();
+    EXPECT_FALSE(exam.inFinalMinutes());
 }
 
 TEST(Countdown, EarlyHandInFreezesTheTimeUsed)
@@ -322,7 +393,7 @@ TEST(Countdown, EarlyHandInFreezesTheTimeUsed)
     ManualClock clock;
     MockExam exam({makeQuestion(1)}, clock);
     clock.advance(std::chrono::seconds(754));
-    exam.handIn();
+    EXPECT_TRUE(exam.handIn());
     clock.advance(std::chrono::minutes(50));
     EXPECT_FALSE(exam.tick());
     EXPECT_EQ(formatMinutes(exam.timeUsed()), "12:34");

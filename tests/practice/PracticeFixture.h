@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -53,6 +54,8 @@ struct WindowFixture {
     QPointer<PracticeWindow> window;
     std::vector<gui::MessageRequest> boxes;
     gui::Answer answer = gui::Answer::Yes;
+    // When set, answers the boxes in place of `answer`.
+    std::function<gui::Answer(const gui::MessageRequest&)> onBox;
     SearchListing search;
     std::uint64_t seed = 7; // every window alike unless changed
 
@@ -77,6 +80,8 @@ struct WindowFixture {
     {
         gui::setMessageHandler([this](const gui::MessageRequest& r) {
             boxes.push_back(r);
+            if (onBox)
+                return onBox(r);
             return r.buttons == gui::Buttons::YesNo ? answer : gui::Answer::Ok;
         });
         data = givenBank ? std::make_unique<PracticeData>(*givenBank, clock, dataDir.toStdString())

@@ -290,7 +290,7 @@ void PracticeStudyTest::anotherPracticeCommandAsksFirst()
     openPractice(*f.data, {}, nullptr, PracticePage::Start);
     QCOMPARE(f.lastBox().noText, QStringLiteral("继续考试"));
     QCOMPARE(f.lastBox().defaultAnswer, gui::Answer::No);
-    QCOMPARE(f.pageName(), QStringLiteral("答题页"));
+    QCOMPARE(f.pageName(), QStringLiteral("考试页"));
 }
 
 void PracticeStudyTest::todaysLineAndReview()

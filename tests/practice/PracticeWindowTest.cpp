@@ -31,8 +31,6 @@ private Q_SLOTS:
     void countCappedAtTheScope();
     void searchResultsScope();
     void sessionSurvivesChangesToTheStore();
-    void mockExamHandInAndRevisit();
-    void mockExamHandsInWhenTimeRunsOut();
     void escAsksOnlyDuringAnExam();
     void wrongAnswerReappearsInTheBook();
     void statisticsEmptyThenFilled();
@@ -193,67 +191,6 @@ void PracticeWindowTest::sessionSurvivesChangesToTheStore()
     QCOMPARE(f.get<QTableWidget>("统计表")->item(0, 1)->text(), QStringLiteral("1 / 9"));
 }
 
-void PracticeWindowTest::mockExamHandInAndRevisit()
-{
-    WindowFixture f(60);
-    f.window->showPage(PracticePage::Exam);
-    QCOMPARE(f.pageName(), QStringLiteral("模拟考试页"));
-    QVERIFY(f.text("考试说明").contains(QStringLiteral("单选题 33 道、判断题 17 道")));
-    QTest::mouseClick(f.get<QPushButton>("开始考试"), Qt::LeftButton);
-    QCOMPARE(f.pageName(), QStringLiteral("答题页"));
-    QCOMPARE(f.text("进度"), QStringLiteral("1 / 50 · 已答 0"));
-    QCOMPARE(f.text("剩余时间"), QStringLiteral("剩余时间 45:00"));
-    QVERIFY(f.get<QPushButton>("交卷")->isVisible());
-
-    // No feedback; the choice can change; questions can be revisited.
-    f.key(Qt::Key_B);
-    QCOMPARE(f.text("反馈"), QString());
-    QCOMPARE(f.answerState("选项B"), QStringLiteral("chosen"));
-    f.key(Qt::Key_A);
-    QCOMPARE(f.answerState("选项A"), QStringLiteral("chosen"));
-    QCOMPARE(f.answerState("选项B"), QString());
-    f.key(Qt::Key_Return);
-    QCOMPARE(f.text("进度"), QStringLiteral("2 / 50 · 已答 1"));
-    QTest::mouseClick(f.get<QPushButton>("题号50"), Qt::LeftButton);
-    QCOMPARE(f.text("进度"), QStringLiteral("50 / 50 · 已答 1"));
-    QVERIFY(!f.get<QPushButton>("下一题")->isEnabled());
-    QTest::mouseClick(f.get<QPushButton>("上一题"), Qt::LeftButton);
-    QCOMPARE(f.text("进度"), QStringLiteral("49 / 50 · 已答 1"));
-    QTest::mouseClick(f.get<QPushButton>("题号1"), Qt::LeftButton);
-    QCOMPARE(f.answerState("选项A"), QStringLiteral("chosen"));
-
-    // Unanswered questions: asked first; No keeps the exam going.
-    f.answer = gui::Answer::No;
-    QTest::mouseClick(f.get<QPushButton>("交卷"), Qt::LeftButton);
-    QCOMPARE(f.boxes.size(), std::size_t{1});
-    QVERIFY(f.boxes.back().text.contains(QStringLiteral("49 道题没有作答")));
-    QCOMPARE(f.pageName(), QStringLiteral("答题页"));
-    f.clock.advance(std::chrono::seconds(75));
-    f.answer = gui::Answer::Yes;
-    QTest::mouseClick(f.get<QPushButton>("交卷"), Qt::LeftButton);
-    QCOMPARE(f.pageName(), QStringLiteral("总结页"));
-    const int score = f.text("成绩").contains(QStringLiteral("成绩：2 分")) ? 2 : 0;
-    QVERIFY2(f.text("成绩").endsWith(QStringLiteral("（满分 100 分）")), qPrintable(f.text("成绩")));
-    QVERIFY(f.text("用时").contains(QStringLiteral("用时 01:15")));
-    QCOMPARE(f.get<QListWidget>("错题列表")->count(), 50 - score / 2);
-    QCOMPARE(f.data->progress().answerCount(), 50);
-}
-
-void PracticeWindowTest::mockExamHandsInWhenTimeRunsOut()
-{
-    WindowFixture f(60);
-    f.window->showPage(PracticePage::Exam);
-    QTest::mouseClick(f.get<QPushButton>("开始考试"), Qt::LeftButton);
-    f.clock.advance(std::chrono::minutes(44));
-    QTRY_COMPARE(f.text("剩余时间"), QStringLiteral("剩余时间 01:00"));
-    f.clock.advance(std::chrono::minutes(1));
-    QTRY_COMPARE(f.pageName(), QStringLiteral("总结页"));
-    QVERIFY2(f.boxes.empty(), "handed in without asking");
-    QVERIFY(f.text("用时").contains(QStringLiteral("已自动交卷")));
-    QVERIFY(f.text("用时").contains(QStringLiteral("用时 45:00")));
-    QCOMPARE(f.text("成绩"), QStringLiteral("成绩：0 分（满分 100 分）"));
-}
-
 void PracticeWindowTest::escAsksOnlyDuringAnExam()
 {
     WindowFixture f(60);
@@ -271,7 +208,7 @@ void PracticeWindowTest::escAsksOnlyDuringAnExam()
     QCOMPARE(f.lastBox().defaultAnswer, gui::Answer::No);
     QCOMPARE(f.lastBox().noText, QStringLiteral("继续考试"));
     QVERIFY(f.window && f.window->isVisible());
-    QCOMPARE(f.pageName(), QStringLiteral("答题页"));
+    QCOMPARE(f.pageName(), QStringLiteral("考试页"));
     f.window->close(); // the close button: the same question
     QCOMPARE(f.boxes.size(), std::size_t{2});
     QCOMPARE(f.lastBox().defaultAnswer, gui::Answer::No);

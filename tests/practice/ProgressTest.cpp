@@ -1,4 +1,4 @@
-#include "TestStores.h"
+#include "ProgressFiles.h"
 #include "Unwritable.h"
 
 #include "practice/PracticeData.h"
@@ -21,48 +21,7 @@
 using namespace practice;
 using testing_stores::record;
 
-namespace {
-
-constexpr std::int64_t T0 = 1'800'000'000; // 2027-01-15
-
-Question question(const std::string& stem, int recordNumber = 1)
-{
-    return *parseQuestion(record(stem), recordNumber, store::BuiltInQuestionCount);
-}
-
-std::string dirOf(const QTemporaryDir& d) { return d.path().toStdString(); }
-
-QByteArray fileStart(const QString& path, int n)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.read(n) : QByteArray();
-}
-
-int userVersion(const QString& path)
-{
-    sqlite3* db = nullptr;
-    int version = -1;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            version = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return version;
-}
-
-// A plain SQLite file at `file` made by `sql`.
-bool makeDatabase(const QString& file, const char* sql)
-{
-    sqlite3* db = nullptr;
-    const bool made = sqlite3_open(file.toUtf8().constData(), &db) == SQLITE_OK
-        && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return made;
-}
-
-} // namespace
+using namespace progress_files;
 
 TEST(ProgressFile, PersistsAcrossReopeningAsPlainVersionedSqlite)
 {
@@ -150,17 +109,7 @@ TEST(ProgressFile, VersionOneFileIsUpgradedInPlaceWithoutLoss)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("progress.sqlite"));
     const Question a = question("甲题"), b = question("乙题", 2);
-    const std::string sql = R"(
-CREATE TABLE answers(id INTEGER PRIMARY KEY, question TEXT NOT NULL, topic INTEGER NOT NULL,
-  correct INTEGER NOT NULL, answered_at INTEGER NOT NULL, exam INTEGER NOT NULL);
-CREATE TABLE tallies(question TEXT PRIMARY KEY, answered INTEGER NOT NULL, correct INTEGER NOT NULL) WITHOUT ROWID;
-CREATE TABLE book(question TEXT PRIMARY KEY, step INTEGER NOT NULL, due_at INTEGER NOT NULL) WITHOUT ROWID;
-INSERT INTO answers(question, topic, correct, answered_at, exam) VALUES
-  (')" + a.id + R"(', 1, 0, 1799990000, 0), (')" + b.id + R"(', 1, 1, 1799990001, 1), (')" + a.id + R"(', 1, 0, 1799990002, 0);
-INSERT INTO tallies VALUES(')" + a.id + R"(', 2, 0), (')" + b.id + R"(', 1, 1);
-INSERT INTO book VALUES(')" + a.id + R"(', 3, 1800000500);
-PRAGMA user_version = 1;
-)";
+    const std::string sql = versionOneSql(a.id, b.id) + "PRAGMA user_version = 1;";
     ASSERT_TRUE(makeDatabase(file, sql.c_str()));
 
     {
