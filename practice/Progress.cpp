@@ -15,7 +15,7 @@
 namespace practice {
 
 struct Progress::Statements {
-    explicit Statements(const store::Database& db)
+    explicit Statements(const base::Database& db)
         : begin(db, "BEGIN IMMEDIATE")
         , commit(db, "COMMIT")
         , insertAnswer(db, "INSERT INTO answers(question, topic, correct, answered_at, exam) VALUES(?1, ?2, ?3, ?4, ?5)")
@@ -32,7 +32,7 @@ struct Progress::Statements {
         return begin.ok() && commit.ok() && insertAnswer.ok() && newTally.ok() && tally.ok() && readEntry.ok() && writeEntry.ok()
             && dropEntry.ok() && writeResume.ok();
     }
-    store::Statement begin, commit, insertAnswer, newTally, tally, readEntry, writeEntry, dropEntry, writeResume;
+    base::Statement begin, commit, insertAnswer, newTally, tally, readEntry, writeEntry, dropEntry, writeResume;
 };
 
 namespace {
@@ -147,13 +147,13 @@ Progress::Check Progress::prepare()
 
     int version = -1;
     {
-        store::Statement read(db_, "PRAGMA user_version");
+        base::Statement read(db_, "PRAGMA user_version");
         if (!read.ok() || !read.step())
             return damagedCode(sqlite3_errcode(h)) ? Check::Damaged : Check::Failed;
         version = static_cast<int>(read.columnInt(0));
     }
     {
-        store::Statement check(db_, "PRAGMA quick_check");
+        base::Statement check(db_, "PRAGMA quick_check");
         if (!check.ok() || !check.step())
             return damagedCode(sqlite3_errcode(h)) ? Check::Damaged : Check::Failed;
         if (check.columnText(0) != "ok")
@@ -162,7 +162,7 @@ Progress::Check Progress::prepare()
     if (version > ProgressSchemaVersion)
         return Check::Newer;
     if (version == 0) {
-        store::Statement tables(db_, "SELECT count(*) FROM sqlite_master");
+        base::Statement tables(db_, "SELECT count(*) FROM sqlite_master");
         if (!tables.ok() || !tables.step())
             return Check::Failed;
         // Tables without our version: some other file under our name.
@@ -184,7 +184,7 @@ bool Progress::upgrade(int from)
     int version = from;
     {
         // Another copy of the program may have upgraded it meanwhile.
-        store::Statement read(db_, "PRAGMA user_version");
+        base::Statement read(db_, "PRAGMA user_version");
         if (read.ok() && read.step())
             version = static_cast<int>(read.columnInt(0));
     }
@@ -211,7 +211,7 @@ void Progress::useMemory()
 {
     st_.reset();
     saving_ = false;
-    if (db_.openPlain(":memory:", store::Database::Mode::Create) && upgrade(0))
+    if (db_.openPlain(":memory:", base::Database::Mode::Create) && upgrade(0))
         prepareStatements();
 }
 
@@ -227,7 +227,7 @@ ProgressOpened Progress::open(const std::string& directory, std::int64_t now)
     // Nothing in the file and no journal beside it: a history that was lost, not a first start.
     const auto bytesOf = [](const QString& name) { return QFileInfo(name).exists() ? QFileInfo(name).size() : -1; };
     const bool foundEmpty = bytesOf(file) == 0 && bytesOf(file + QStringLiteral("-wal")) <= 0;
-    auto openFile = [&] { return db_.openPlain(path_, store::Database::Mode::Create) ? prepare() : Check::Failed; };
+    auto openFile = [&] { return db_.openPlain(path_, base::Database::Mode::Create) ? prepare() : Check::Failed; };
     Check check = QDir().mkpath(dir) ? openFile() : Check::Failed;
     if (check == Check::Damaged) {
         st_.reset();
@@ -279,7 +279,7 @@ bool Progress::finish(bool ok)
 {
     Statements& s = *st_;
     // A statement stopped halfway would keep the file locked.
-    for (store::Statement* st : {&s.insertAnswer, &s.newTally, &s.tally, &s.readEntry, &s.writeEntry, &s.dropEntry,
+    for (base::Statement* st : {&s.insertAnswer, &s.newTally, &s.tally, &s.readEntry, &s.writeEntry, &s.dropEntry,
                                  &s.writeResume})
         st->reset();
     if (ok) {
@@ -295,7 +295,7 @@ bool Progress::finish(bool ok)
 std::optional<ReviewResult> Progress::writeAnswer(const Question& q, bool correct, std::int64_t now, SessionMode mode)
 {
     Statements& s = *st_;
-    for (store::Statement* st : {&s.insertAnswer, &s.newTally, &s.tally, &s.readEntry, &s.writeEntry, &s.dropEntry})
+    for (base::Statement* st : {&s.insertAnswer, &s.newTally, &s.tally, &s.readEntry, &s.writeEntry, &s.dropEntry})
         st->reset();
     s.insertAnswer.bind(1, q.id);
     s.insertAnswer.bind(2, std::int64_t{q.topic});
@@ -349,7 +349,7 @@ std::optional<ReviewResult> Progress::recordAnswer(const Question& q, bool corre
     auto result = writeAnswer(q, correct, now, mode);
     bool ok = result.has_value();
     if (ok && resume) {
-        store::Statement& w = st_->writeResume;
+        base::Statement& w = st_->writeResume;
         w.reset();
         w.bind(1, resume->scope);
         w.bind(2, std::int64_t{resume->point.position});

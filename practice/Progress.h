@@ -9,7 +9,7 @@
 #include "Question.h"
 #include "Review.h"
 #include "Session.h"
-#include "store/Sqlite.h"
+#include "base/Sqlite.h"
 
 #include <memory>
 #include <optional>
@@ -118,7 +118,7 @@ private:
     void useMemory();
     bool prepareStatements();
 
-    store::Database db_;
+    base::Database db_;
     bool saving_ = false;
     std::string path_;
     struct Statements;

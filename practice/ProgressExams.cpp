@@ -24,7 +24,7 @@ int bounded(const std::optional<std::string>& text, int low, int high, int fallb
 
 bool Progress::writeExam(const ExamRecord& r, std::int64_t& id)
 {
-    store::Statement exam(db_, "INSERT INTO exams(handed_in_at, minutes, pass_mark, score, passed, seconds_used, total, "
+    base::Statement exam(db_, "INSERT INTO exams(handed_in_at, minutes, pass_mark, score, passed, seconds_used, total, "
                                "correct, wrong, unanswered) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
     const std::int64_t values[] = {r.handedInAt, r.minutes, r.passMark, r.score,   r.passed,
                                    r.secondsUsed, r.total,  r.correct,  r.wrong,  r.unanswered};
@@ -35,7 +35,7 @@ bool Progress::writeExam(const ExamRecord& r, std::int64_t& id)
         return false;
     id = db_.lastInsertRowId();
 
-    store::Statement topic(db_, "INSERT INTO exam_topics(exam, topic, answered, correct) VALUES(?1, ?2, ?3, ?4)");
+    base::Statement topic(db_, "INSERT INTO exam_topics(exam, topic, answered, correct) VALUES(?1, ?2, ?3, ?4)");
     for (const auto& [t, tally] : r.perTopic) {
         topic.reset();
         topic.bind(1, id);
@@ -47,7 +47,7 @@ bool Progress::writeExam(const ExamRecord& r, std::int64_t& id)
             return false;
     }
 
-    store::Statement question(db_, "INSERT INTO exam_questions(exam, position, question, record, topic, kind, stem, "
+    base::Statement question(db_, "INSERT INTO exam_questions(exam, position, question, record, topic, kind, stem, "
                                    "option_a, option_b, option_c, option_d, answer, explanation, choice) "
                                    "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
     for (std::size_t k = 0; k < r.questions.size(); ++k) {
@@ -75,7 +75,7 @@ bool Progress::writeExam(const ExamRecord& r, std::int64_t& id)
 std::vector<ExamRecord> Progress::examHistory() const
 {
     std::vector<ExamRecord> history;
-    store::Statement read(db_, "SELECT id, handed_in_at, minutes, pass_mark, score, passed, seconds_used, total, correct, "
+    base::Statement read(db_, "SELECT id, handed_in_at, minutes, pass_mark, score, passed, seconds_used, total, correct, "
                                "wrong, unanswered FROM exams ORDER BY handed_in_at DESC, id DESC");
     while (read.step()) {
         ExamRecord r;
@@ -92,7 +92,7 @@ std::vector<ExamRecord> Progress::examHistory() const
         r.unanswered = static_cast<int>(read.columnInt(10));
         history.push_back(std::move(r));
     }
-    store::Statement topics(db_, "SELECT exam, topic, answered, correct FROM exam_topics");
+    base::Statement topics(db_, "SELECT exam, topic, answered, correct FROM exam_topics");
     while (topics.step()) {
         const auto it = std::find_if(history.begin(), history.end(),
                                      [&](const ExamRecord& r) { return r.id == topics.columnInt(0); });
@@ -110,7 +110,7 @@ std::optional<ExamRecord> Progress::exam(std::int64_t id) const
     if (it == history.end())
         return std::nullopt;
     ExamRecord r = *it;
-    store::Statement read(db_, "SELECT question, record, topic, kind, stem, option_a, option_b, option_c, option_d, "
+    base::Statement read(db_, "SELECT question, record, topic, kind, stem, option_a, option_b, option_c, option_d, "
                                "answer, explanation, choice FROM exam_questions WHERE exam = ?1 ORDER BY position");
     read.bind(1, id);
     while (read.step()) {
@@ -137,7 +137,7 @@ std::optional<ExamRecord> Progress::exam(std::int64_t id) const
 ExamSettings Progress::examSettings() const
 {
     auto value = [&](const char* key) -> std::optional<std::string> {
-        store::Statement read(db_, "SELECT value FROM settings WHERE key = ?1");
+        base::Statement read(db_, "SELECT value FROM settings WHERE key = ?1");
         read.bind(1, std::string_view(key));
         return read.step() ? std::optional(std::string(read.columnText(0))) : std::nullopt;
     };
@@ -153,7 +153,7 @@ bool Progress::setExamSettings(const ExamSettings& s)
 {
     if (!begin())
         return false;
-    store::Statement write(db_, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)");
+    base::Statement write(db_, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)");
     const std::pair<const char*, long long> values[] = {
         {"exam.questions", s.questions}, {"exam.minutes", s.length.count()}, {"exam.pass_mark", s.passMark}};
     bool ok = true;

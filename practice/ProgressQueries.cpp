@@ -7,7 +7,7 @@ namespace practice {
 Book Progress::book() const
 {
     Book book;
-    store::Statement read(db_, "SELECT question, step, due_at FROM book");
+    base::Statement read(db_, "SELECT question, step, due_at FROM book");
     while (read.step())
         book.emplace(std::string(read.columnText(0)),
                      BookEntry{static_cast<int>(read.columnInt(1)), read.columnInt(2)});
@@ -17,7 +17,7 @@ Book Progress::book() const
 std::vector<AnswerTally> Progress::tallies() const
 {
     std::vector<AnswerTally> tallies;
-    store::Statement read(db_, "SELECT question, answered, correct FROM tallies");
+    base::Statement read(db_, "SELECT question, answered, correct FROM tallies");
     while (read.step())
         tallies.push_back({std::string(read.columnText(0)), static_cast<int>(read.columnInt(1)),
                            static_cast<int>(read.columnInt(2))});
@@ -26,13 +26,13 @@ std::vector<AnswerTally> Progress::tallies() const
 
 std::int64_t Progress::answerCount() const
 {
-    store::Statement read(db_, "SELECT count(*) FROM answers");
+    base::Statement read(db_, "SELECT count(*) FROM answers");
     return read.step() ? read.columnInt(0) : 0;
 }
 
 DayTally Progress::answersSince(std::int64_t since) const
 {
-    store::Statement read(db_, "SELECT count(*), coalesce(sum(correct), 0) FROM answers WHERE answered_at >= ?1");
+    base::Statement read(db_, "SELECT count(*), coalesce(sum(correct), 0) FROM answers WHERE answered_at >= ?1");
     read.bind(1, since);
     if (!read.step())
         return {};
@@ -41,7 +41,7 @@ DayTally Progress::answersSince(std::int64_t since) const
 
 bool Progress::change(const char* sql, const std::string& id, std::optional<std::int64_t> value)
 {
-    store::Statement st(db_, sql);
+    base::Statement st(db_, sql);
     st.bind(1, id);
     if (value)
         st.bind(2, *value);
@@ -62,7 +62,7 @@ bool Progress::setFavourite(const std::string& id, bool on, std::int64_t now)
 
 bool Progress::isFavourite(const std::string& id) const
 {
-    store::Statement read(db_, "SELECT 1 FROM favourites WHERE question = ?1");
+    base::Statement read(db_, "SELECT 1 FROM favourites WHERE question = ?1");
     read.bind(1, id);
     return read.step();
 }
@@ -70,7 +70,7 @@ bool Progress::isFavourite(const std::string& id) const
 Favourites Progress::favourites() const
 {
     Favourites ids;
-    store::Statement read(db_, "SELECT question FROM favourites");
+    base::Statement read(db_, "SELECT question FROM favourites");
     while (read.step())
         ids.emplace(read.columnText(0));
     return ids;
@@ -78,7 +78,7 @@ Favourites Progress::favourites() const
 
 std::optional<ResumePoint> Progress::resumePoint(const std::string& scope) const
 {
-    store::Statement read(db_, "SELECT position, question FROM resume WHERE scope = ?1");
+    base::Statement read(db_, "SELECT position, question FROM resume WHERE scope = ?1");
     read.bind(1, scope);
     if (!read.step())
         return std::nullopt;
