@@ -86,7 +86,7 @@ MainWindow::MainWindow(store::QuestionStore& store)
     buildMainMenu(*this, store_);
 
     auto* banner = add<gui::PictureBox>(QStringLiteral("图片框1"), {0, 0, 800, 100}, look::bannerImage());
-    add<QLabel>(QStringLiteral("标签1"), {32, 112, 112, 24}, QStringLiteral("在此输入题目关键字："));
+    auto* keywordLabel = add<QLabel>(QStringLiteral("标签1"), {32, 112, 112, 24}, QStringLiteral("在此输入题目关键字："));
     keywordBox_ = add<QLineEdit>(QStringLiteral("编辑框1"), {168, 109, 384, 32});
     musicButton_ = add<QPushButton>(QStringLiteral("音乐控制按钮"), {600, 104, 104, 40}, QStringLiteral("关闭背景音乐"));
     resultList_ = add<gui::ListBox>(QStringLiteral("列表框1"), {32, 157, 304, 256});
@@ -98,6 +98,11 @@ MainWindow::MainWindow(store::QuestionStore& store)
     // on screen: the loader's lock and a second busy thread beside the
     // window's would put off its first paint by a third on two cores.
     look::setUpBackgroundMusic(look::rememberedMusicOn(), *musicButton_, firstPaint_.get_future().share());
+
+    // What a screen reader calls the controls that have no caption of their own.
+    keywordLabel->setBuddy(keywordBox_);
+    resultList_->setAccessibleName(QStringLiteral("搜索结果"));
+    detailBox_->setAccessibleName(QStringLiteral("题目详情"));
 
     rippleTimer_ = new QTimer(this);
     rippleTimer_->setObjectName(QStringLiteral("时钟1"));

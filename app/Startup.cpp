@@ -17,8 +17,10 @@ void prepareApplication(QApplication& application)
     // Ties the windows to the desktop entry of the same name.
     QGuiApplication::setDesktopFileName(QStringLiteral("quorvexa"));
 
+    // Qt's own texts (buttons of message and file dialogs, edit menus). Only
+    // Qt Base's: qt_zh_CN would load the catalogues of other Qt modules too.
     auto* translator = new QTranslator(&application);
-    if (translator->load(QStringLiteral("qt_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
 
     QFont font = QApplication::font();

@@ -116,6 +116,13 @@ QUrl Browser::address() const { return view_ ? view_->address() : address_; }
 
 QWidget* Browser::view() const { return view_ ? view_->widget() : nullptr; }
 
+void Browser::setSpokenName(const QString& name)
+{
+    setAccessibleName(name);
+    if (QWidget* engineView = view())
+        engineView->setAccessibleName(name);
+}
+
 void setBrowserModuleDirectory(const QString& dir) { moduleDirOverride() = dir; }
 
 QString browserModulePath()

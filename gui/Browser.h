@@ -26,6 +26,10 @@ public:
     // which case the browser stays blank and says nothing.
     QWidget* view() const;
 
+    // What screen readers call the browser and the engine's widget in it,
+    // which is the one that takes the keys.
+    void setSpokenName(const QString& name);
+
 Q_SIGNALS:
     void loadFinished(bool ok);
 

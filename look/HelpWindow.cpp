@@ -23,6 +23,7 @@ HelpWindow::HelpWindow() : gui::Window(helpDef)
     browser_ = add<gui::Browser>(QStringLiteral("超文本浏览框1"), {0, 0, 800, 544});
     // A missing page leaves the window blank rather than showing the engine's complaint.
     browser_->setErrorPages(false);
+    browser_->setSpokenName(QStringLiteral("使用帮助"));
     auto* hint = add<QLabel>(QStringLiteral("标签1"), {32, 552, 104, 32}, QStringLiteral("ESC键退出"));
     QFont font = hint->font();
     font.setPixelSize(21);

@@ -36,8 +36,9 @@ AuthorInfoWindow::AuthorInfoWindow(QWidget* owner) : gui::Window(authorInfoDef, 
     };
     for (const Row& row : rows)
         add<gui::TransparentLabel>(QString::fromUtf8(row.name), row.geometry, QString::fromUtf8(row.text));
-    add<gui::Hyperlink>(QStringLiteral("超级链接框1"), {144, 132, 136, 16}, AuthorMail,
-                        QStringLiteral("mailto:") + AuthorMail);
+    auto* mail = add<gui::Hyperlink>(QStringLiteral("超级链接框1"), {144, 132, 136, 16}, AuthorMail,
+                                     QStringLiteral("mailto:") + AuthorMail);
+    mail->setAccessibleName(QStringLiteral("给作者写邮件：") + AuthorMail);
 }
 
 StatementWindow::StatementWindow(QWidget* owner) : gui::Window(statementDef, owner)

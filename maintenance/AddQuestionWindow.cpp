@@ -23,22 +23,22 @@ AddQuestionWindow::AddQuestionWindow(store::QuestionStore& store, gui::Window& m
     : gui::Window(addWindowDef, &mainWindow), store_(store), main_(mainWindow)
 {
     using gui::TransparentLabel;
-    add<TransparentLabel>(QStringLiteral("透明标签1"), {24, 40, 72, 24}, QStringLiteral("题目："));
+    QLabel* questionLabel = add<TransparentLabel>(QStringLiteral("透明标签1"), {24, 40, 72, 24}, QStringLiteral("题目："));
     question_ = add<QLineEdit>(QStringLiteral("题目"), {101, 32, 323, 40});
     add<TransparentLabel>(QStringLiteral("透明标签7"), {440, 35, 80, 24}, QStringLiteral("(*必填）"));
-    add<TransparentLabel>(QStringLiteral("透明标签2"), {24, 96, 72, 24}, QStringLiteral("A选项："));
+    QLabel* aLabel = add<TransparentLabel>(QStringLiteral("透明标签2"), {24, 96, 72, 24}, QStringLiteral("A选项："));
     options_[0] = add<QLineEdit>(QStringLiteral("A选项"), {101, 89, 323, 40});
     add<TransparentLabel>(QStringLiteral("透明标签8"), {440, 95, 80, 24}, QStringLiteral("(*必填）"));
-    add<TransparentLabel>(QStringLiteral("透明标签3"), {24, 152, 72, 24}, QStringLiteral("B选项："));
+    QLabel* bLabel = add<TransparentLabel>(QStringLiteral("透明标签3"), {24, 152, 72, 24}, QStringLiteral("B选项："));
     options_[1] = add<QLineEdit>(QStringLiteral("B选项"), {101, 146, 323, 40});
     add<TransparentLabel>(QStringLiteral("透明标签9"), {440, 155, 80, 24}, QStringLiteral("(*必填）"));
-    add<TransparentLabel>(QStringLiteral("透明标签4"), {24, 208, 72, 24}, QStringLiteral("C选项："));
+    QLabel* cLabel = add<TransparentLabel>(QStringLiteral("透明标签4"), {24, 208, 72, 24}, QStringLiteral("C选项："));
     options_[2] = add<QLineEdit>(QStringLiteral("C选项"), {101, 203, 323, 40});
     add<TransparentLabel>(QStringLiteral("透明标签11"), {435, 214, 96, 24}, QStringLiteral("（判断题不填)"));
-    add<TransparentLabel>(QStringLiteral("透明标签5"), {24, 272, 72, 24}, QStringLiteral("D选项："));
+    QLabel* dLabel = add<TransparentLabel>(QStringLiteral("透明标签5"), {24, 272, 72, 24}, QStringLiteral("D选项："));
     options_[3] = add<QLineEdit>(QStringLiteral("D选项"), {101, 260, 323, 40});
     add<TransparentLabel>(QStringLiteral("透明标签12"), {438, 262, 96, 24}, QStringLiteral("(判断题不填）"));
-    add<TransparentLabel>(QStringLiteral("透明标签6"), {24, 328, 72, 24}, QStringLiteral("正确答案："));
+    QLabel* answerLabel = add<TransparentLabel>(QStringLiteral("透明标签6"), {24, 328, 72, 24}, QStringLiteral("正确答案："));
     answer_ = add<QLineEdit>(QStringLiteral("正确答案"), {101, 317, 91, 40});
     add<TransparentLabel>(QStringLiteral("透明标签10"), {216, 328, 80, 24}, QStringLiteral("(*必填）"));
     auto* resetButton = add<QPushButton>(QStringLiteral("重置"), {318, 320, 104, 32}, QStringLiteral("重置"));
@@ -47,6 +47,13 @@ AddQuestionWindow::AddQuestionWindow(store::QuestionStore& store, gui::Window& m
     // No silent cut: a long paste stays whole and is refused on submit.
     for (QLineEdit* box : {question_, options_[0], options_[1], options_[2], options_[3], answer_})
         box->setMaxLength(std::numeric_limits<int>::max());
+    // Screen readers name each box after the label before it.
+    questionLabel->setBuddy(question_);
+    aLabel->setBuddy(options_[0]);
+    bLabel->setBuddy(options_[1]);
+    cLabel->setBuddy(options_[2]);
+    dLabel->setBuddy(options_[3]);
+    answerLabel->setBuddy(answer_);
 
     connect(submitButton, &QPushButton::clicked, this, &AddQuestionWindow::submit);
     connect(resetButton, &QPushButton::clicked, this, &AddQuestionWindow::reset);

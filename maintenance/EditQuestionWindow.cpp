@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <array>
+
 #include <limits>
 
 namespace maintenance {
@@ -29,22 +31,26 @@ const QString boxNames[store::FieldCount] = {QStringLiteral("题目内容"), QSt
 EditQuestionWindow::EditQuestionWindow(store::QuestionStore& store, ExtensionManagerWindow& manager, int recordNumber)
     : gui::Window(editWindowDef, &manager), store_(store), manager_(manager), recordNumber_(recordNumber)
 {
-    add<QLabel>(QStringLiteral("标签1"), {32, 33, 88, 24}, QStringLiteral("题目内容："));
+    std::array<QLabel*, store::FieldCount> labels{};
+    labels[0] = add<QLabel>(QStringLiteral("标签1"), {32, 33, 88, 24}, QStringLiteral("题目内容："));
     boxes_[0] = add<QLineEdit>(QStringLiteral("编辑框1"), {96, 32, 368, 32});
-    add<QLabel>(QStringLiteral("标签2"), {32, 80, 72, 32}, QStringLiteral("选项A："));
+    labels[1] = add<QLabel>(QStringLiteral("标签2"), {32, 80, 72, 32}, QStringLiteral("选项A："));
     boxes_[1] = add<QLineEdit>(QStringLiteral("编辑框2"), {96, 88, 368, 32});
-    add<QLabel>(QStringLiteral("标签5"), {32, 135, 72, 32}, QStringLiteral("选项B："));
+    labels[2] = add<QLabel>(QStringLiteral("标签5"), {32, 135, 72, 32}, QStringLiteral("选项B："));
     boxes_[2] = add<QLineEdit>(QStringLiteral("编辑框3"), {96, 136, 368, 32});
-    add<QLabel>(QStringLiteral("标签4"), {32, 190, 72, 32}, QStringLiteral("选项C："));
+    labels[3] = add<QLabel>(QStringLiteral("标签4"), {32, 190, 72, 32}, QStringLiteral("选项C："));
     boxes_[3] = add<QLineEdit>(QStringLiteral("编辑框4"), {96, 200, 368, 32});
-    add<QLabel>(QStringLiteral("标签3"), {32, 245, 72, 32}, QStringLiteral("选项D："));
+    labels[4] = add<QLabel>(QStringLiteral("标签3"), {32, 245, 72, 32}, QStringLiteral("选项D："));
     boxes_[4] = add<QLineEdit>(QStringLiteral("编辑框5"), {96, 256, 368, 32});
-    add<QLabel>(QStringLiteral("标签6"), {32, 304, 72, 32}, QStringLiteral("答案："));
+    labels[5] = add<QLabel>(QStringLiteral("标签6"), {32, 304, 72, 32}, QStringLiteral("答案："));
     boxes_[5] = add<QLineEdit>(QStringLiteral("编辑框6"), {96, 304, 88, 32});
     auto* submitButton = add<QPushButton>(QStringLiteral("按钮1"), {264, 304, 88, 32}, QStringLiteral("提交更改"));
     // No silent cut: a long paste stays whole and is refused on submit.
     for (QLineEdit* box : boxes_)
         box->setMaxLength(std::numeric_limits<int>::max());
+    // Screen readers name each box after the label before it.
+    for (std::size_t f = 0; f < labels.size(); ++f)
+        labels[f]->setBuddy(boxes_[f]);
     connect(submitButton, &QPushButton::clicked, this, &EditQuestionWindow::submit);
 }
 

@@ -22,6 +22,7 @@ ExtensionManagerWindow::ExtensionManagerWindow(store::QuestionStore& store, QWid
 {
     add<QLabel>(QStringLiteral("标签1"), {24, 8, 80, 24}, QStringLiteral("扩展题目列表："));
     list_ = add<gui::ListBox>(QStringLiteral("列表框1"), {16, 40, 448, 288});
+    list_->setAccessibleName(QStringLiteral("扩展题目列表"));
     add<QLabel>(QStringLiteral("标签2"), {16, 344, 136, 24}, QStringLiteral("*双击题目即可编辑！"));
     auto* deleteButton = add<QPushButton>(QStringLiteral("按钮1"), {328, 344, 96, 32}, QStringLiteral("清除选中题目"));
 

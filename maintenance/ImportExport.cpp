@@ -75,6 +75,7 @@ ImportPreviewWindow::ImportPreviewWindow(const QString& fileName, const ImportPl
     const QString summary = count ? QStringLiteral("将导入 %1 题：").arg(count) : QStringLiteral("没有可以导入的题目。");
     add<QLabel>(QStringLiteral("导入摘要"), {16, 36, 528, 24}, summary);
     auto* toImport = add<QListWidget>(QStringLiteral("导入列表"), {16, 62, 528, 170});
+    toImport->setAccessibleName(QStringLiteral("将导入的题目"));
     for (int i = 0; i < count; ++i)
         toImport->addItem(lineText(plan.lines[i], utf8(plan.questions[i][0])));
 
@@ -82,6 +83,7 @@ ImportPreviewWindow::ImportPreviewWindow(const QString& fileName, const ImportPl
                 plan.skipped.empty() ? QStringLiteral("没有跳过的行。")
                                      : QStringLiteral("跳过 %1 行：").arg(plan.skipped.size()));
     auto* skipped = add<QListWidget>(QStringLiteral("跳过列表"), {16, 266, 528, 120});
+    skipped->setAccessibleName(QStringLiteral("跳过的行"));
     for (const SkippedRow& row : plan.skipped)
         skipped->addItem(lineText(row.line, utf8(row.reason)));
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -25,8 +26,10 @@ gui::Browser* addBrowserTab(QTabWidget* tabs, const QString& name)
     layout->setContentsMargins(0, 0, 0, 0);
     auto* browser = new gui::Browser(page);
     browser->setObjectName(name);
+    browser->setSpokenName(name + QStringLiteral(" 搜索结果"));
     layout->addWidget(browser);
-    tabs->addTab(page, name);
+    const int tab = tabs->addTab(page, name);
+    tabs->tabBar()->setAccessibleTabName(tab, name + QStringLiteral(" 搜索结果"));
     return browser;
 }
 
@@ -34,13 +37,15 @@ gui::Browser* addBrowserTab(QTabWidget* tabs, const QString& name)
 
 WebSearchWindow::WebSearchWindow(QWidget* owner) : gui::Window(webSearchDef, owner)
 {
-    add<QLabel>(QStringLiteral("标签1"), {24, 8, 96, 32}, QStringLiteral("在此输入关键字："));
+    auto* keywordLabel = add<QLabel>(QStringLiteral("标签1"), {24, 8, 96, 32}, QStringLiteral("在此输入关键字："));
     keywordBox_ = add<QLineEdit>(QStringLiteral("编辑框1"), {136, 8, 424, 32});
+    keywordLabel->setBuddy(keywordBox_);
     auto* button = add<QPushButton>(QStringLiteral("按钮1"), {592, 7, 80, 32}, QStringLiteral("搜索"));
     auto* group = add<QGroupBox>(QStringLiteral("分组框1"), {0, 48, 800, 528}, QStringLiteral("搜索引擎列表"));
 
     auto* tabs = new QTabWidget(group);
     place(tabs, QStringLiteral("选择夹1"), {0, 24, 792, 504});
+    tabs->tabBar()->setAccessibleName(group->title());
     google_ = addBrowserTab(tabs, QStringLiteral("Google"));
     baidu_ = addBrowserTab(tabs, QStringLiteral("百度"));
     sogou_ = addBrowserTab(tabs, QStringLiteral("搜狗"));

@@ -7,13 +7,17 @@
 #include "look/Skins.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTest>
 
@@ -167,6 +171,19 @@ const std::vector<Probe>& probes()
         {"chosen tab", [](const QString& t) { return tabShot(t, true); }},
         {"other tab", [](const QString& t) { return tabShot(t, false); }},
         {"group box title", [](const QString& t) { return inWindow<QGroupBox>({20, 20, 300, 120}, {}, t); }},
+        {"spin box", [](const QString& t) {
+             return inWindow<QSpinBox>({20, 20, 300, 50}, [&](QSpinBox* s) { s->setPrefix(t); });
+         }},
+        {"combo box", [](const QString& t) {
+             return inWindow<QComboBox>({20, 20, 300, 50}, [&](QComboBox* c) { c->addItem(t); });
+         }},
+        {"table header", [](const QString& t) {
+             auto window = probeWindow();
+             auto* table = window->add<QTableWidget>(QStringLiteral("probed"), {10, 10, 400, 200}, 2, 1);
+             table->setHorizontalHeaderLabels({t});
+             table->horizontalHeader()->setStretchLastSection(true);
+             return shotOf(window.get(), table->horizontalHeader());
+         }},
         {"message box", [](const QString& t) {
              QMessageBox box(QMessageBox::NoIcon, QStringLiteral("关闭"), t, QMessageBox::Ok);
              box.show();
@@ -423,11 +440,16 @@ void SkinTest::skinsLookClearlyDifferent()
         look::applySkin(name);
         looks.push_back(sampleWindow());
     }
-    const QStringList names = look::builtInSkinNames();
+    // Nor like the window without a skin.
+    qApp->setStyleSheet(QString());
+    looks.push_back(sampleWindow());
+    const QStringList names = look::builtInSkinNames() << QStringLiteral("no skin");
     for (std::size_t i = 0; i < looks.size(); ++i)
         for (std::size_t j = i + 1; j < looks.size(); ++j) {
             const double difference = meanDifference(looks[i], looks[j]);
-            QVERIFY2(difference >= 10, qPrintable(QStringLiteral("%1 and %2 differ by %3 only")
+            // 典雅银色 once sat at 13 from imac风格, and was hard to tell
+            // from the window without a skin.
+            QVERIFY2(difference >= 20, qPrintable(QStringLiteral("%1 and %2 differ by %3 only")
                                                       .arg(names[int(i)], names[int(j)])
                                                       .arg(difference)));
         }
