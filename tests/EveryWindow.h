@@ -9,7 +9,6 @@
 #include "look/InfoWindows.h"
 #include "maintenance/AddQuestionWindow.h"
 #include "maintenance/EditQuestionWindow.h"
-#include "maintenance/EditRecord.h"
 #include "maintenance/ExtensionManagerWindow.h"
 #include "maintenance/ImportExport.h"
 #include "practice/PracticeWindow.h"
@@ -66,8 +65,8 @@ inline const std::vector<Case>& cases()
         {"EditQuestionWindow",
          [](AppFixture& f) {
              auto manager = opened<maintenance::ExtensionManagerWindow>(f.store, f.main.data());
-             maintenance::editRecordNumber = static_cast<int>(records().size());
-             auto w = shared(opened<maintenance::EditQuestionWindow>(f.store, *manager));
+             const int number = static_cast<int>(records().size());
+             auto w = shared(opened<maintenance::EditQuestionWindow>(f.store, *manager, number));
              return Opened{w.get(), {w, shared(std::move(manager))}};
          }},
         {"ImportPreviewWindow",
