@@ -48,20 +48,22 @@ std::shared_ptr<QWidget> shared(std::unique_ptr<W> window)
     return std::shared_ptr<QWidget>(std::move(window));
 }
 
+// A window of its own, opened as its command would.
+template <class W, class... Args>
+Opened openedAlone(Args&&... args)
+{
+    auto window = shared(opened<W>(std::forward<Args>(args)...));
+    return Opened{window.get(), {window}};
+}
+
 inline const std::vector<Case>& cases()
 {
     static const std::vector<Case> all = {
         {"MainWindow", [](AppFixture& f) { return Opened{f.main.data(), {}}; }},
         {"AddQuestionWindow",
-         [](AppFixture& f) {
-             auto w = shared(opened<maintenance::AddQuestionWindow>(f.store, *f.main));
-             return Opened{w.get(), {w}};
-         }},
+         [](AppFixture& f) { return openedAlone<maintenance::AddQuestionWindow>(f.store, *f.main); }},
         {"ExtensionManagerWindow",
-         [](AppFixture& f) {
-             auto w = shared(opened<maintenance::ExtensionManagerWindow>(f.store, f.main.data()));
-             return Opened{w.get(), {w}};
-         }},
+         [](AppFixture& f) { return openedAlone<maintenance::ExtensionManagerWindow>(f.store, f.main.data()); }},
         {"EditQuestionWindow",
          [](AppFixture& f) {
              auto manager = opened<maintenance::ExtensionManagerWindow>(f.store, f.main.data());
@@ -78,26 +80,10 @@ inline const std::vector<Case>& cases()
              w->show();
              return Opened{w.get(), {w}};
          }},
-        {"WebSearchWindow",
-         [](AppFixture& f) {
-             auto w = shared(opened<websearch::WebSearchWindow>(f.main.data()));
-             return Opened{w.get(), {w}};
-         }},
-        {"HelpWindow",
-         [](AppFixture&) {
-             auto w = shared(opened<look::HelpWindow>());
-             return Opened{w.get(), {w}};
-         }},
-        {"AuthorInfoWindow",
-         [](AppFixture& f) {
-             auto w = shared(opened<look::AuthorInfoWindow>(f.main.data()));
-             return Opened{w.get(), {w}};
-         }},
-        {"StatementWindow",
-         [](AppFixture& f) {
-             auto w = shared(opened<look::StatementWindow>(f.main.data()));
-             return Opened{w.get(), {w}};
-         }},
+        {"WebSearchWindow", [](AppFixture& f) { return openedAlone<websearch::WebSearchWindow>(f.main.data()); }},
+        {"HelpWindow", [](AppFixture&) { return openedAlone<look::HelpWindow>(); }},
+        {"AuthorInfoWindow", [](AppFixture& f) { return openedAlone<look::AuthorInfoWindow>(f.main.data()); }},
+        {"StatementWindow", [](AppFixture& f) { return openedAlone<look::StatementWindow>(f.main.data()); }},
         {"PracticeWindow",
          [](AppFixture& f) {
              f.main->findChild<QAction*>(QStringLiteral("开始练习"))->trigger();

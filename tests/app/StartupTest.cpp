@@ -1,7 +1,7 @@
 // Start-up against a recording stand-in for libwater.so and a recording MP3
-// player: the skin comes before the first paint and the water right after, the music
-// and the store are set going while the window is built, and a keyword typed
-// before the store is ready is searched once it is.
+// player: the skin comes before the first paint, the water, the music and
+// the store right after it, and a keyword typed before the store is ready is
+// searched once it is.
 #include "AppFixture.h"
 #include "fake_water.h"
 

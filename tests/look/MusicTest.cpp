@@ -43,6 +43,17 @@ private:
     const QPushButton* button_;
 };
 
+// The music started from `runDir` through `player`, which then forgets
+// that first play.
+void startMusic(RecordingPlayer& player, const QTemporaryDir& runDir)
+{
+    look::setMp3Player(&player);
+    gui::setRunDirectory(runDir.path());
+    look::startBackgroundMusic();
+    look::waitForMusicStart();
+    player.calls.clear();
+}
+
 // The disk driver's output: 16-bit stereo frames as the mixer produced them.
 class DiskOutput {
 public:
@@ -173,12 +184,8 @@ void MusicTest::toggleCallsPlayerThenCaptionThenFlag()
 {
     QPushButton button(PlayingCaption);
     RecordingPlayer player(&button);
-    look::setMp3Player(&player);
     QTemporaryDir runDir;
-    gui::setRunDirectory(runDir.path());
-    look::startBackgroundMusic();
-    look::waitForMusicStart();
-    player.calls.clear();
+    startMusic(player, runDir);
 
     look::toggleBackgroundMusic(button);
     QCOMPARE(button.text(), PausedCaption);
@@ -201,13 +208,9 @@ void MusicTest::silentStartWaitsForTheFirstClick()
 {
     QPushButton button(PlayingCaption);
     RecordingPlayer player(&button);
-    look::setMp3Player(&player);
     QTemporaryDir runDir;
-    gui::setRunDirectory(runDir.path());
     // Even after music in this process before: this start is silent.
-    look::startBackgroundMusic();
-    look::waitForMusicStart();
-    player.calls.clear();
+    startMusic(player, runDir);
 
     look::setUpBackgroundMusic(false, button);
     look::waitForMusicStart();
