@@ -1,7 +1,10 @@
 #include "Choices.h"
 
+#include "base/DataFolder.h"
+
 #include "Skins.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -21,14 +24,10 @@ void keep(const QString& key, const QVariant& value)
 
 } // namespace
 
-// MERGE: the same rule as the shared data-folder function in base/; swap
-// this body for a call to it.
+// The settings follow the user's other files.
 QString dataFolder()
 {
-    const QString configured = qEnvironmentVariable("QUORVEXA_DATA_DIR");
-    if (!configured.isEmpty())
-        return configured;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/quorvexa");
+    return QFile::decodeName(QByteArray::fromStdString(base::dataFolder()));
 }
 
 QString choicesFile() { return dataFolder() + QStringLiteral("/settings.ini"); }

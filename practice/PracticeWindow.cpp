@@ -30,6 +30,22 @@ const gui::WindowDef practiceWindowDef{PracticeWindowName, QStringLiteral("练�
 
 } // namespace
 
+// Controls whose meaning a sighted student reads from where they stand get
+// the same meaning in words for a screen reader.
+void PracticeWindow::nameForScreenReaders()
+{
+    static const std::pair<const char*, const char*> names[] = {
+        {"答题页", "练习答题"},          {"考试页", "模拟考试答题"},     {"题目区域", "题目与选项"},
+        {"分题正确率区域", "分题正确率"}, {"统计图区域", "正确率图表"},   {"错题列表", "本次答错的题"},
+        {"错题本专题", "按专题筛选错题"}, {"错题本列表", "错题本中的题"}, {"统计表", "各专题统计"},
+        {"考试记录表", "考试记录"},          {"回顾列表", "试卷回顾"},
+    };
+    for (const auto& [object, name] : names)
+        for (QWidget* w : findChildren<QWidget*>(QString::fromUtf8(object)))
+            if (w->accessibleName().isEmpty())
+                w->setAccessibleName(QString::fromUtf8(name));
+}
+
 PracticeWindow::PracticeWindow(PracticeData& data, SearchResults searchResults, QWidget* owner)
     : gui::Window(practiceWindowDef, owner)
     , data_(data)
@@ -72,6 +88,7 @@ PracticeWindow::PracticeWindow(PracticeData& data, SearchResults searchResults, 
     pages_->addWidget(bookPage_ = new BookPage);
     pages_->addWidget(statisticsPage_ = new StatisticsPage);
     setUpExam();
+    nameForScreenReaders();
 
     connect(startPage_, &StartPage::choiceChanged, this, &PracticeWindow::updateScope);
     connect(startPage_, &StartPage::startRequested, this, [this] { startFromStartPage(false); });

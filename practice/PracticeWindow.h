@@ -68,6 +68,7 @@ protected:
     bool queryClose() override;
 
 private:
+    void nameForScreenReaders();
     // Message boxes, with the rule that windows on top step back meanwhile.
     gui::Answer ask(const QString& text, const QString& title, const QString& yes, const QString& no,
                     gui::Answer safe);

@@ -46,6 +46,8 @@ QuestionView::QuestionView(QWidget* parent) : QWidget(parent)
     for (int i = 0; i < 4; ++i) {
         auto* b = new OptionButton(content_);
         b->setObjectName(QStringLiteral("选项") + letter(i));
+        // Read as its option's text once a question is shown.
+        b->setText(QStringLiteral("选项") + letter(i));
         b->setProperty("option", true);
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, [this, i] { Q_EMIT optionClicked(i); });

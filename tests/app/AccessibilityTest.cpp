@@ -95,8 +95,6 @@ void AccessibilityTest::everyControlHasAChineseName()
     QVERIFY(!root->text(QAccessible::Name).isEmpty() || opened.window->windowTitle().isEmpty());
     QStringList unnamed;
     collectUnnamed(root, unnamed);
-    if (opened.window->objectName() == practice::PracticeWindowName)
-        QEXPECT_FAIL("", "the practice pages name their controls as they are reworked", Continue);
     // The menus of the main window are windows of their own.
     for (auto* menu : opened.window->findChildren<QMenu*>())
         collectUnnamed(QAccessible::queryAccessibleInterface(menu), unnamed);
