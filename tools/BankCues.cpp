@@ -128,6 +128,10 @@ CueFigures measureCues(const std::vector<SourceQuestion>& questions)
         }
         ++f.singleChoice;
         ++f.letters[answer];
+        bool wrongAbsolute = false;
+        for (int i = 0; i < 4; ++i)
+            wrongAbsolute = wrongAbsolute || (i != answer && hasAbsoluteWord(q.fields[1 + i]));
+        f.absoluteOnlyWrong += wrongAbsolute && !hasAbsoluteWord(q.fields[1 + answer]);
         std::array<int, 4> length{};
         for (int i = 0; i < 4; ++i)
             length[i] = characters(q.fields[1 + i]);
@@ -156,6 +160,8 @@ std::string describeCues(const CueFigures& f)
     out += "true/false: " + std::to_string(f.trueFalseTrue) + " true of " + std::to_string(f.trueFalse)
         + "; with an absolute word: " + std::to_string(f.absolute) + ", of them false: "
         + std::to_string(f.absoluteFalse) + " (" + percent(f.absoluteFalse, f.absolute) + ")\n";
+    out += "single-choice with an absolute word in a wrong option and none in the right one: "
+        + std::to_string(f.absoluteOnlyWrong) + "\n";
     out += "single-choice answers: A " + std::to_string(f.letters[0]) + ", B " + std::to_string(f.letters[1]) + ", C "
         + std::to_string(f.letters[2]) + ", D " + std::to_string(f.letters[3]) + "\n";
     return out;

@@ -24,6 +24,7 @@ struct CueFigures {
     int absolute = 0;      // true/false statements with an absolute word
     int absoluteFalse = 0; // of those, the false ones
     std::array<int, 4> letters{}; // single-choice answers A..D
+    int absoluteOnlyWrong = 0; // single-choice: an absolute word in a wrong option, none in the right one
 
     double uniqueLongestRightShare() const
     {

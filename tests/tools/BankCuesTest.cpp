@@ -48,6 +48,16 @@ TEST(BankCues, FiguresCountCharactersAndShareTies)
     EXPECT_NEAR(f.uniqueLongestRightShare(), 1.0 / 3, 1e-9);
 }
 
+TEST(BankCues, AbsoluteWordsOnlyInWrongOptionsAreCounted)
+{
+    const std::vector<tools::SourceQuestion> bank = {
+        question(2, {"题一", "只能练力量", "力量与耐力结合", "速度", "柔韧", "B"}), // the cue
+        question(3, {"题二", "只能练力量", "必须先练耐力", "速度", "柔韧", "B"}),   // both sides: no cue
+        question(4, {"题三", "一定范围内", "力量", "速度", "柔韧", "B"}),         // not absolute
+    };
+    EXPECT_EQ(tools::measureCues(bank).absoluteOnlyWrong, 1);
+}
+
 TEST(BankCues, StemHoldingItsRightOptionIsNamedWithItsLine)
 {
     const std::vector<tools::SourceQuestion> bank = {
