@@ -205,7 +205,8 @@ void ChoicesTest::settingsFileThatMeansNothingGivesTheDefaults_data()
 {
     QTest::addColumn<QByteArray>("contents");
     QTest::newRow("empty") << QByteArray();
-    QTest::newRow("binary junk") << QByteArray("\x00\xff\xfe[[[=\x01\n\x89PNG", 15);
+    static const char junk[] = "\x00\xff\xfe[[[=\x01\n\x89PNG";
+    QTest::newRow("binary junk") << QByteArray(junk, sizeof junk - 1);
     QTest::newRow("a skin that is not built in") << QByteArray("[look]\nskin=粉红回忆\nmusic=maybe\n");
     QTest::newRow("a folder in the file's place") << QByteArray("<folder>");
 }
