@@ -11,20 +11,6 @@
 
 namespace store {
 
-std::optional<Field> fieldByName(std::string_view name)
-{
-    for (int i = 0; i < FieldCount; ++i) {
-        const std::string_view candidate = FieldNames[i];
-        if (candidate.size() == name.size()
-            && std::equal(name.begin(), name.end(), candidate.begin(), [](char a, char b) {
-                   auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-                   return lower(a) == lower(b);
-               }))
-            return static_cast<Field>(i);
-    }
-    return std::nullopt;
-}
-
 namespace {
 
 // What keeps the path from being opened before the file is looked into.
@@ -52,26 +38,6 @@ OpenFailure failureBeforeOpening(const std::string& path)
 }
 
 } // namespace
-
-bool insertExplanations(base::Database& db, const std::vector<std::int64_t>& rowIds,
-                        const std::vector<QuestionRecord>& records, const std::vector<std::string>& explanations)
-{
-    if (!db.exec(ExplanationTableSql))
-        return false;
-    base::Statement insert(db, "INSERT OR REPLACE INTO Explanations (Question, Stem, Text) VALUES (?1, ?2, ?3)");
-    for (std::size_t i = 0; i < rowIds.size() && i < explanations.size(); ++i) {
-        if (explanations[i].empty())
-            continue;
-        insert.reset();
-        insert.bind(1, rowIds[i]);
-        insert.bind(2, records[i][Field::Question]);
-        insert.bind(3, explanations[i]);
-        insert.step();
-        if (!insert.done())
-            return false;
-    }
-    return true;
-}
 
 const std::string& QuestionStore::empty()
 {
@@ -112,12 +78,6 @@ bool QuestionStore::open(const std::string& path, std::string_view password)
     db_.exec("PRAGMA shrink_memory");
     openFailure_ = OpenFailure::None;
     return true;
-}
-
-bool QuestionStore::hasExplanationTable()
-{
-    base::Statement table(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'Explanations'");
-    return table.ok() && table.step();
 }
 
 bool QuestionStore::readRows(std::vector<Row>& rows)
